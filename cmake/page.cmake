@@ -1,0 +1,31 @@
+# The page is built by its own toolchain (page/build.mjs) into page/dist, then every file
+# of page/dist is compressed into a generated C++ source that the executable carries.
+set(PAGE_DIR ${PROJECT_SOURCE_DIR}/page)
+set(PAGE_DIST ${PAGE_DIR}/dist)
+set(PAGE_OUTPUTS
+  ${PAGE_DIST}/index.html
+  ${PAGE_DIST}/assets/index-D1oxfW9g.js
+  ${PAGE_DIST}/assets/index-BH4ujeMQ.css
+  ${PAGE_DIST}/favicon.svg
+  ${PAGE_DIST}/icons.svg
+  ${PAGE_DIST}/breltoZIRFO.svg)
+file(GLOB_RECURSE PAGE_SOURCES CONFIGURE_DEPENDS
+  ${PAGE_DIR}/src/* ${PAGE_DIR}/public/*)
+find_program(NODE_EXECUTABLE node REQUIRED)
+
+add_custom_command(
+  OUTPUT ${PAGE_OUTPUTS}
+  COMMAND ${NODE_EXECUTABLE} build.mjs
+  WORKING_DIRECTORY ${PAGE_DIR}
+  DEPENDS ${PAGE_SOURCES} ${PAGE_DIR}/index.html ${PAGE_DIR}/build.mjs
+          ${PAGE_DIR}/package.json ${PAGE_DIR}/package-lock.json
+  COMMENT "Building the page"
+  VERBATIM)
+
+set(EMBEDDED_PAGE_SOURCE ${PROJECT_BINARY_DIR}/generated/embedded_page.cpp)
+add_custom_command(
+  OUTPUT ${EMBEDDED_PAGE_SOURCE}
+  COMMAND embed_page ${PAGE_DIST} ${EMBEDDED_PAGE_SOURCE}
+  DEPENDS embed_page ${PAGE_OUTPUTS}
+  COMMENT "Compressing the page into the asset table"
+  VERBATIM)

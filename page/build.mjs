@@ -1,0 +1,42 @@
+// Builds the page into dist/ under the fixed names the host embeds:
+// the script bundle (esbuild), the stylesheet (Tailwind CLI), the entry document and the
+// static images copied as they are.
+import { execFileSync } from "node:child_process";
+import { copyFileSync, cpSync, mkdirSync, rmSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import * as esbuild from "esbuild";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const dist = join(here, "dist");
+const assets = join(dist, "assets");
+
+rmSync(dist, { recursive: true, force: true });
+mkdirSync(assets, { recursive: true });
+
+await esbuild.build({
+  entryPoints: [join(here, "src/main.jsx")],
+  outfile: join(assets, "index-D1oxfW9g.js"),
+  bundle: true,
+  format: "esm",
+  minify: true,
+  target: "es2022",
+  jsx: "automatic",
+  jsxImportSource: "preact",
+  legalComments: "none",
+  logLevel: "warning",
+});
+
+execFileSync(
+  process.execPath,
+  [
+    join(here, "node_modules/@tailwindcss/cli/dist/index.mjs"),
+    "--input", join(here, "src/styles.css"),
+    "--output", join(assets, "index-BH4ujeMQ.css"),
+    "--minify",
+  ],
+  { cwd: here, stdio: "pipe" },
+);
+
+copyFileSync(join(here, "index.html"), join(dist, "index.html"));
+cpSync(join(here, "public"), dist, { recursive: true });

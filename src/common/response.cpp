@@ -1,0 +1,14 @@
+#include "common/response.hpp"
+
+#include <strings.h>
+
+namespace zirfo {
+
+std::optional<std::string> Response::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0) return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zirfo

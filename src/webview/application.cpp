@@ -1,0 +1,69 @@
+#include "webview/application.hpp"
+
+#include <gtk/gtk.h>
+
+#include <iostream>
+#include <list>
+
+#include "app/startup.hpp"
+#include "common/glib_ptr.hpp"
+#include "webview/main_window.hpp"
+
+namespace zirfo::webview {
+namespace {
+
+struct RunState {
+  app::ApplicationContext context;
+  GMainLoop* loop = nullptr;
+  int open_windows = 0;
+  int exit_status = 0;
+};
+
+void on_window_destroyed(GtkWidget*, gpointer data) {
+  auto* state = static_cast<RunState*>(data);
+  if (--state->open_windows == 0) {
+    state->exit_status = 0;
+    g_main_loop_quit(state->loop);
+  }
+}
+
+gboolean create_windows(gpointer data) {
+  auto* state = static_cast<RunState*>(data);
+  for (const auto& entry : state->context.config.windows) {
+    if (!entry.create) continue;
+    auto window = create_window(state->context, entry);
+    if (!window) {
+      std::cerr << "Failed to setup app: " << window.error() << std::endl;
+      state->exit_status = app::kExitStartupFailure;
+      g_main_loop_quit(state->loop);
+      return G_SOURCE_REMOVE;
+    }
+    ++state->open_windows;
+    g_signal_connect(window->window, "destroy", G_CALLBACK(on_window_destroyed), state);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+int run_application(app::ApplicationContext context) {
+  GError* raw_error = nullptr;
+  if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &raw_error)) {
+    GErrorPtr error(raw_error);
+    std::cerr << "Failed to initialize gtk backend!: " << (error ? error->message : "no display") << std::endl;
+    return app::kExitStartupFailure;
+  }
+
+  GMainContext* main_context = g_main_context_default();
+  if (!g_main_context_acquire(main_context)) return 1;
+
+  RunState state{std::move(context)};
+  state.loop = g_main_loop_new(main_context, FALSE);
+  g_idle_add_full(G_PRIORITY_HIGH, create_windows, &state, nullptr);
+  g_main_loop_run(state.loop);
+  g_main_loop_unref(state.loop);
+  g_main_context_release(main_context);
+  return state.exit_status;
+}
+
+}  // namespace zirfo::webview

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "app/application_context.hpp"
+#include "common/result.hpp"
+
+namespace zirfo::webview {
+
+// A window of the host with its web view; both are owned by GTK (the window's
+// destruction releases the view).
+struct HostWindow {
+  GtkWindow* window;
+  WebKitWebView* view;
+};
+
+// Creates the window for one entry of the configuration, registers the host's schemes on
+// its web view and starts loading the entry's page. The context must outlive the window.
+Result<HostWindow> create_window(const app::ApplicationContext& context, const config::WindowEntry& entry);
+
+}  // namespace zirfo::webview

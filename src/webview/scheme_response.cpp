@@ -1,0 +1,31 @@
+#include "webview/scheme_response.hpp"
+
+#include <libsoup/soup.h>
+
+#include "common/glib_ptr.hpp"
+
+namespace zirfo::webview {
+
+void finish_with_response(WebKitURISchemeRequest* request, Response response) {
+  const gsize length = response.body.size();
+  auto* body_bytes = new std::vector<std::uint8_t>(std::move(response.body));
+  GBytesPtr bytes(g_bytes_new_with_free_func(
+      body_bytes->data(), length, [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); },
+      body_bytes));
+  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto reply = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), length));
+
+  webkit_uri_scheme_response_set_status(reply.get(), response.status, nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : response.headers) {
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  }
+  if (auto content_type = response.header("Content-Type")) {
+    // The engine takes the document's MIME type only from here, not from the header set.
+    webkit_uri_scheme_response_set_content_type(reply.get(), content_type->c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(reply.get(), headers);  // transfer full
+  webkit_uri_scheme_request_finish_with_response(request, reply.get());
+}
+
+}  // namespace zirfo::webview

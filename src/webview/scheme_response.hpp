@@ -1,0 +1,14 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "common/response.hpp"
+
+namespace zirfo::webview {
+
+// Finishes a scheme request with a plain Response: status, every header in its order
+// (Content-Type included, so script can read it) and the body as one memory stream.
+// Must run on the main context.
+void finish_with_response(WebKitURISchemeRequest* request, Response response);
+
+}  // namespace zirfo::webview

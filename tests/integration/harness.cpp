@@ -1,0 +1,195 @@
+#include "harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "assets/asset_table.hpp"
+
+namespace zirfo::testing {
+namespace {
+
+struct ScriptOutcome {
+  std::optional<std::string> value;
+  std::string error;
+  bool done = false;
+};
+
+void collect_outcome(GObject* source, GAsyncResult* result, gpointer data, bool is_call) {
+  auto* outcome = static_cast<ScriptOutcome*>(data);
+  GError* error = nullptr;
+  JSCValue* value = is_call ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)
+                            : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (error) {
+    outcome->error = error->message;
+    g_error_free(error);
+  } else {
+    if (jsc_value_is_string(value)) {
+      gchar* text = jsc_value_to_string(value);
+      outcome->value = text;
+      g_free(text);
+    } else {
+      outcome->value = "undefined";
+    }
+    g_object_unref(value);
+  }
+  outcome->done = true;
+}
+
+GdkDevice* keyboard() { return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())); }
+GdkDevice* pointer() { return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())); }
+
+// The GdkWindow that receives the web view's input.
+GdkWindow* view_window(WebKitWebView* view) { return gtk_widget_get_window(GTK_WIDGET(view)); }
+
+}  // namespace
+
+bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  }
+  return true;
+}
+
+void pump_for(std::chrono::milliseconds duration) {
+  pump_until([] { return false; }, duration);
+}
+
+HostSession::HostSession()
+    : context_(std::make_unique<app::ApplicationContext>(
+          app::build_application_context(assets::embedded_assets()).value())) {
+  auto window = webview::create_window(*context_, context_->config.windows.front());
+  if (!window) throw std::runtime_error(window.error());
+  window_ = *window;
+  gtk_window_present(window_.window);
+  wait_for_page();
+}
+
+HostSession::~HostSession() {
+  gtk_widget_destroy(GTK_WIDGET(window_.window));
+  pump_for(50ms);
+}
+
+void HostSession::wait_for_page() {
+  const bool loaded = pump_until([this] { return !webkit_web_view_is_loading(window_.view); }, 20s);
+  ASSERT_TRUE(loaded) << "the page did not finish loading";
+  ASSERT_TRUE(wait_for("document.getElementById('root') && document.getElementById('root').childElementCount > 0",
+                       20s))
+      << "the page script did not mount";
+  gtk_widget_grab_focus(GTK_WIDGET(window_.view));
+}
+
+std::string HostSession::eval(const std::string& expression) {
+  ScriptOutcome outcome;
+  const std::string script = "JSON.stringify((() => (" + expression + "))()) ?? 'undefined'";
+  webkit_web_view_evaluate_javascript(
+      window_.view, script.c_str(), -1, nullptr, nullptr, nullptr,
+      [](GObject* s, GAsyncResult* r, gpointer d) { collect_outcome(s, r, d, false); }, &outcome);
+  pump_until([&] { return outcome.done; }, 20s);
+  EXPECT_TRUE(outcome.value.has_value()) << "script failed: " << expression << ": " << outcome.error;
+  return outcome.value.value_or("");
+}
+
+void HostSession::run(const std::string& statements) { eval("(() => { " + statements + "; return null; })()"); }
+
+std::string HostSession::eval_async(const std::string& body) {
+  ScriptOutcome outcome;
+  const std::string function_body =
+      "const value = await (async () => { " + body + " })(); return JSON.stringify(value) ?? 'undefined';";
+  webkit_web_view_call_async_javascript_function(
+      window_.view, function_body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* s, GAsyncResult* r, gpointer d) { collect_outcome(s, r, d, true); }, &outcome);
+  pump_until([&] { return outcome.done; }, 20s);
+  EXPECT_TRUE(outcome.value.has_value()) << "script failed: " << body << ": " << outcome.error;
+  return outcome.value.value_or("");
+}
+
+bool HostSession::wait_for(const std::string& expression, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (eval("Boolean(" + expression + ")") == "true") return true;
+    pump_for(20ms);
+  }
+  return false;
+}
+
+void HostSession::press_key(guint keyval, GdkModifierType modifiers) {
+  GdkKeymapKey* keys = nullptr;
+  gint key_count = 0;
+  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys,
+                                    &key_count);
+  guint16 keycode = key_count > 0 ? keys[0].keycode : 0;
+  guint8 group = key_count > 0 ? keys[0].group : 0;
+  if (key_count > 0 && keys[0].level == 1) modifiers = GdkModifierType(modifiers | GDK_SHIFT_MASK);
+  g_free(keys);
+
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_.window))));
+    event->key.send_event = FALSE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.state = modifiers;
+    event->key.keyval = keyval;
+    event->key.hardware_keycode = keycode;
+    event->key.group = group;
+    gdk_event_set_device(event, keyboard());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  pump_for(10ms);
+}
+
+void HostSession::type(const std::string& text) {
+  const char* cursor = text.c_str();
+  while (*cursor) {
+    press_key(gdk_unicode_to_keyval(g_utf8_get_char(cursor)));
+    cursor = g_utf8_next_char(cursor);
+  }
+}
+
+void HostSession::move_pointer(double x, double y) {
+  GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+  event->motion.window = GDK_WINDOW(g_object_ref(view_window(window_.view)));
+  event->motion.time = GDK_CURRENT_TIME;
+  event->motion.x = x;
+  event->motion.y = y;
+  gdk_event_set_device(event, pointer());
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+  pump_for(10ms);
+}
+
+void HostSession::click_at(double x, double y) {
+  move_pointer(x, y);
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(view_window(window_.view)));
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.button = 1;
+    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+    gdk_event_set_device(event, pointer());
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  pump_for(10ms);
+}
+
+void HostSession::click(const std::string& selector) {
+  const std::string rect = eval("(() => { const r = document.querySelector(" + std::string("`") + selector +
+                                "`).getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()");
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(rect.c_str(), "[%lf,%lf]", &x, &y), 2) << "no element for " << selector << ": " << rect;
+  click_at(x, y);
+}
+
+void HostSession::reload() {
+  run("document.getElementById('root').innerHTML = ''");
+  webkit_web_view_reload(window_.view);
+  wait_for_page();
+}
+
+}  // namespace zirfo::testing

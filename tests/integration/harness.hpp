@@ -1,0 +1,69 @@
+#pragma once
+
+// Drives the real host window and its page in WebKitGTK: open it as the host does, wait for
+// the page, evaluate script in it, and send real key and mouse events through GTK.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/application_context.hpp"
+#include "webview/main_window.hpp"
+
+namespace zirfo::testing {
+
+using namespace std::chrono_literals;
+
+// Runs the GLib main loop until `done` holds or `timeout` passes; returns `done()`.
+bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
+// Runs the main loop for a while (lets the page settle after an event).
+void pump_for(std::chrono::milliseconds duration);
+
+class HostSession {
+ public:
+  // Opens the host's main window exactly as the executable does and waits until the page
+  // has mounted its content into #root.
+  HostSession();
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  GtkWindow* window() const { return window_.window; }
+  WebKitWebView* view() const { return window_.view; }
+  const app::ApplicationContext& context() const { return *context_; }
+
+  // The JSON text of an expression's value, computed in the page (JSON.stringify in the
+  // page keeps object key order). Fails the test on a script exception.
+  std::string eval(const std::string& expression);
+  // Runs statements for their effect.
+  void run(const std::string& statements);
+  // The JSON text of an async function body's awaited return value.
+  std::string eval_async(const std::string& body);
+  // Polls an expression until it is truthy.
+  bool wait_for(const std::string& expression, std::chrono::milliseconds timeout = 10s);
+
+  // Real input, delivered through GTK's event dispatch as the window system would.
+  void press_key(guint keyval, GdkModifierType modifiers = GdkModifierType(0));
+  void type(const std::string& text);
+  void move_pointer(double x, double y);
+  void click_at(double x, double y);
+  // Clicks the centre of the first element matching a CSS selector.
+  void click(const std::string& selector);
+
+  // Reloads the page and waits for it to mount again.
+  void reload();
+
+ private:
+  std::unique_ptr<app::ApplicationContext> context_;
+  webview::HostWindow window_{};
+  void wait_for_page();
+};
+
+// The folder each test process uses as HOME and XDG base; made by the test main.
+const std::string& scratch_home();
+
+}  // namespace zirfo::testing
