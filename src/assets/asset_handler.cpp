@@ -53,8 +53,12 @@ std::string valid_utf8(std::string_view bytes) {
   for (std::size_t start = 0;;) {
     const std::size_t nul = bytes.find('\0', start);
     const std::string_view piece = bytes.substr(start, nul == std::string_view::npos ? nul : nul - start);
-    GCharPtr valid(g_utf8_make_valid(piece.data(), static_cast<gssize>(piece.size())));
-    out += valid.get();
+    if (piece.empty() || g_utf8_validate_len(piece.data(), piece.size(), nullptr)) {
+      out += piece;
+    } else {
+      GCharPtr valid(g_utf8_make_valid(piece.data(), static_cast<gssize>(piece.size())));
+      out += valid.get();
+    }
     if (nul == std::string_view::npos) return out;
     out += '\0';
     start = nul + 1;
@@ -138,8 +142,8 @@ Result<FoundAsset> resolve(AssetTable table, std::string_view path) {
 
 std::string window_origin(std::string_view url) {
   const std::string text(url);
-  GUriPtr uri(g_uri_parse(text.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED),
-                          nullptr));
+  GUriPtr uri(
+      g_uri_parse(text.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr));
   if (!uri) return std::string(kNullOrigin);
   const std::string_view scheme = g_uri_get_scheme(uri.get());
   const char* host = g_uri_get_host(uri.get());
@@ -147,8 +151,8 @@ std::string window_origin(std::string_view url) {
 
   std::string origin = std::string(scheme) + "://";
   // GLib hands back an IP literal without its brackets.
-  origin += std::string_view(host).find(':') == std::string_view::npos ? std::string(host)
-                                                                         : "[" + std::string(host) + "]";
+  origin +=
+      std::string_view(host).find(':') == std::string_view::npos ? std::string(host) : "[" + std::string(host) + "]";
   if (const int port = g_uri_get_port(uri.get()); port != -1) origin += ":" + std::to_string(port);
   return origin;
 }
@@ -166,10 +170,10 @@ Response handle_request(AssetTable table, std::string_view url, std::string_view
     body = std::move(found->bytes);
   }
   const std::string_view type = mime_type(path, body);
-  return Response{200,
-                  {{std::string(kAllowOriginHeader), std::string(origin)},
-                   {std::string(kContentTypeHeader), std::string(type)}},
-                  std::move(body)};
+  return Response{
+      200,
+      {{std::string(kAllowOriginHeader), std::string(origin)}, {std::string(kContentTypeHeader), std::string(type)}},
+      std::move(body)};
 }
 
 }  // namespace zirfo::assets

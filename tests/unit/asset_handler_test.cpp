@@ -27,9 +27,9 @@ std::string text_of(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 Bytes brotli(std::string_view plain) {
   Bytes out(BrotliEncoderMaxCompressedSize(plain.size()) + 64);
   std::size_t size = out.size();
-  const bool ok = BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                                        plain.size(), reinterpret_cast<const std::uint8_t*>(plain.data()), &size,
-                                        out.data());
+  const bool ok =
+      BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, plain.size(),
+                            reinterpret_cast<const std::uint8_t*>(plain.data()), &size, out.data());
   EXPECT_TRUE(ok);
   out.resize(size);
   return out;
@@ -145,8 +145,8 @@ TEST(HandleRequest, ServesThePageFilesWithTheirTypesAndFallsBackToTheIndexDocume
     SCOPED_TRACE(url);
     const Response response = handle_request(embedded_assets(), url, kOrigin);
     EXPECT_EQ(response.status, 200);
-    EXPECT_EQ(response.headers, (Headers{{"Access-Control-Allow-Origin", std::string(kOrigin)},
-                                         {"Content-Type", std::string(type)}}));
+    EXPECT_EQ(response.headers,
+              (Headers{{"Access-Control-Allow-Origin", std::string(kOrigin)}, {"Content-Type", std::string(type)}}));
     const AssetEntry* entry = embedded_entry(served_key);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(response.body, decompress(entry->compressed).value());
@@ -169,7 +169,9 @@ TEST(Decompress, ReadsStreamsLongerThanOneBufferInAndOut) {
 }
 
 TEST(Decompress, RefusesDamagedStreams) {
-  const Bytes good = brotli(std::string(10'000, 'z') + "end");
+  const std::string plain = std::string(10'000, 'z') + "end";
+  const Bytes good = brotli(plain);
+  ASSERT_EQ(decompress(good), bytes_of(plain));
   const std::pair<std::string_view, Bytes> cases[] = {
       {"empty", {}},
       {"not brotli", kNotBrotli},
@@ -240,6 +242,13 @@ TEST(HandleRequest, ReencodesOnlyHtmlDocumentsAsUtf8) {
   // The key that was served decides, not the path that was asked for.
   EXPECT_EQ(text_of(handle_request(fixture.table(), "zirfo://localhost/missing.bin", kOrigin).body), repaired);
   EXPECT_EQ(text_of(handle_request(fixture.table(), "zirfo://localhost/data.bin", kOrigin).body), with_invalid_bytes);
+
+  FixtureTable empty_document;
+  empty_document.add_plain("/index.html", "");
+  const Response response = handle_request(empty_document.table(), "zirfo://localhost/", kOrigin);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.header("Content-Type"), "text/html");
+  EXPECT_TRUE(response.body.empty());
 }
 
 TEST(WindowOrigin, IsSchemeHostAndPortOrNull) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,11 @@ TEST(MimeType, RecognisesXmlDeclarationsAndInterpreterLines) {
   });
 }
 
+// An ELF identification (word size and byte order given) and its file kind at offset 16.
+std::string elf_header(std::string_view word_size_and_order, const std::string& kind) {
+  return "\177ELF" + std::string(word_size_and_order) + "\x01" + std::string(9, '\0') + kind;
+}
+
 TEST(MimeType, RecognisesBinaryFormatsByTheirLeadingBytes) {
   const std::string tar_header = std::string(257, '\0') + "ustar\0"s + "00";
   expect_types({
@@ -116,8 +122,8 @@ TEST(MimeType, RecognisesBinaryFormatsByTheirLeadingBytes) {
       {"a.txt", "RIFF\x24\0\0\0AVI LIST"s, "video/x-msvideo"},
       {"a.txt", "RIFF\x24\0\0\0"s, "text/plain"},
       {"a.txt", "\0\0\x01\0\x01\0"s, "image/vnd.microsoft.icon"},
-      {"a.txt", "\0\0\0\x1C" "ftypavif"s, "image/avif"},
-      {"a.txt", "\0\0\0\x18" "ftypmp42"s, "video/mp4"},
+      {"a.txt", "\0\0\0\034ftypavif"s, "image/avif"},
+      {"a.txt", "\0\0\0\030ftypmp42"s, "video/mp4"},
       {"a.txt", "ID3\x04\0"s, "audio/mpeg"},
       {"a.txt", "OggS\0\x02"s, "audio/ogg"},
       {"a.txt", "#!AMR\n"s, "audio/amr"},
@@ -131,10 +137,10 @@ TEST(MimeType, RecognisesBinaryFormatsByTheirLeadingBytes) {
       {"a.txt", tar_header, "application/x-tar"},
       {"a.txt", "wOF2\0\x01\0\0"s, "font/woff2"},
       {"a.txt", "\0\x01\0\0\0\x0C"s, "font/ttf"},
-      {"a.txt", "\x7F" "ELF\x02\x01\x01"s + std::string(9, '\0') + "\x02\0"s, "application/x-executable"},
-      {"a.txt", "\x7F" "ELF\x02\x01\x01"s + std::string(9, '\0') + "\x03\0"s, "application/x-sharedlib"},
-      {"a.txt", "\x7F" "ELF\x01\x02\x01"s + std::string(9, '\0') + "\0\x01"s, "application/x-object"},
-      {"a.txt", "\x7F" "ELF"s, "application/x-elf"},
+      {"a.txt", elf_header("\x02\x01", "\x02\0"s), "application/x-executable"},
+      {"a.txt", elf_header("\x02\x01", "\x03\0"s), "application/x-sharedlib"},
+      {"a.txt", elf_header("\x01\x02", "\0\x01"s), "application/x-object"},
+      {"a.txt", "\177ELF", "application/x-elf"},
       {"a.txt", "MZ\x90\0"s, "application/vnd.microsoft.portable-executable"},
       {"a.txt", "\0asm\x01\0\0\0"s, "application/wasm"},
       // Cut short before the mark: no signature.
