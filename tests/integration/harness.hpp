@@ -66,7 +66,9 @@ class HostSession {
                          std::chrono::milliseconds timeout = 10s);
 };
 
-// The folder each test process uses as HOME and XDG base; made by the test main.
+// The folder each test process uses as HOME and XDG base; made by the test main, or taken
+// from kSharedHomeVariable when a test starts another run of the tests on its folders.
 const std::string& scratch_home();
+inline constexpr const char* kSharedHomeVariable = "ZIRFO_TEST_HOME";
 
 }  // namespace zirfo::testing
