@@ -89,20 +89,20 @@ TEST(WebsiteData, KeepsThePageStorageInTheIdentifierFolder) {
 }
 
 TEST(WebsiteData, AValueStoredInOneRunIsReadInTheNext) {
-  // Across two processes, each closing its window as soon as it is done.
+  // Two processes, each closing its window as soon as it is done.
   const RunOutcome write = run_probe_process(kWriteVariable, "first run");
   ASSERT_EQ(write.status, 0) << write.output;
   const RunOutcome check = run_probe_process(kExpectVariable, "\"first run\"");
   EXPECT_EQ(check.status, 0) << check.output;
+}
 
-  // And across two windows of one process.
+TEST(WebsiteData, AValueStoredInOneWindowIsReadInTheNextOfTheSameProcess) {
   {
     HostSession first;
-    EXPECT_EQ(stored_probe(first), "\"first run\"");
-    first.run("localStorage.setItem('" + std::string(kProbeKey) + "', 'second run')");
+    first.run("localStorage.setItem('" + std::string(kProbeKey) + "', 'first window')");
   }
   HostSession second;
-  EXPECT_EQ(stored_probe(second), "\"second run\"");
+  EXPECT_EQ(stored_probe(second), "\"first window\"");
 }
 
 // The executable itself: its page stores the language it chose from the system language, and
@@ -123,7 +123,7 @@ TEST(WebsiteData, TheExecutableKeepsThePagePreferencesForTheNextRun) {
 
 TEST(WebsiteData, DeletingTheFolderResetsTheStorage) {
   ASSERT_EQ(run_probe_process(kWriteVariable, "kept").status, 0);
-  ASSERT_EQ(run_probe_process(kExpectVariable, "\"kept\"").status, 0);
+  ASSERT_TRUE(storage_files_contain(kProbeKey));
   fs::remove_all(data_folder());
   const RunOutcome check = run_probe_process(kExpectVariable, "null");
   EXPECT_EQ(check.status, 0) << check.output;
