@@ -29,3 +29,7 @@ add_custom_command(
   DEPENDS embed_page ${PAGE_OUTPUTS}
   COMMENT "Compressing the page into the asset table"
   VERBATIM)
+
+# The page files as the build embedded them.
+add_library(zirfo_embedded STATIC ${EMBEDDED_PAGE_SOURCE})
+target_link_libraries(zirfo_embedded PUBLIC zirfo_core)
