@@ -6,7 +6,9 @@
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
 #include "config/data_directory.hpp"
+#include "webview/command_scheme.hpp"
 #include "webview/scheme_response.hpp"
+#include "webview/user_scripts.hpp"
 
 namespace zirfo::webview {
 namespace {
@@ -22,8 +24,9 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
 
 // The one web context of the app: website data (the page's localStorage) and cache live in
 // the entry's data directory, cookies in a text file there; an incognito window keeps nothing.
-GObjectPtr<WebKitWebContext> create_web_context(const app::ApplicationContext& context,
+GObjectPtr<WebKitWebContext> create_web_context(const app::Application& application,
                                                 const config::WindowEntry& entry) {
+  const app::ApplicationContext& context = application.context();
   const auto paths = config::website_data_paths(entry, context.config.identifier, g_get_user_data_dir());
   auto data_manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
       paths ? webkit_website_data_manager_new("base-data-directory", paths->directory.c_str(), "base-cache-directory",
@@ -42,6 +45,7 @@ GObjectPtr<WebKitWebContext> create_web_context(const app::ApplicationContext& c
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  register_command_scheme(web_context.get(), application);
   return web_context;
 }
 
@@ -83,15 +87,19 @@ void apply_window_settings(GtkWindow* window, WebKitWebView* view, const config:
 
 }  // namespace
 
-Result<HostWindow> create_window(const app::ApplicationContext& context, const config::WindowEntry& entry) {
-  auto web_context = create_web_context(context, entry);
+Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry) {
+  auto web_context = create_web_context(application, entry);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(), nullptr));
   if (!view) return Error{"could not create the web view"};
   apply_view_settings(view, entry);
 
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  apply_window_settings(window, view, entry, context.default_window_icon);
+  apply_window_settings(window, view, entry, application.context().default_window_icon);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));  // the window owns the view
+  if (auto bridge = install_bridge(view, application, entry.label); !bridge) {
+    gtk_widget_destroy(GTK_WIDGET(window));
+    return Error{bridge.error()};
+  }
 
   webkit_web_view_load_uri(view, page_url(entry).c_str());
   gtk_widget_show(GTK_WIDGET(view));
