@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     g_setenv(name, dir.c_str(), TRUE);
   }
   g_setenv("HOME", home.c_str(), TRUE);
+  // The web process may still be writing its shader cache when the folder is removed.
+  g_setenv("MESA_SHADER_CACHE_DISABLE", "true", TRUE);
   if (!gtk_init_check(&argc, &argv) && !::testing::GTEST_FLAG(list_tests)) {
     std::fprintf(stderr, "these tests need a display; run them through scripts/with-xvfb\n");
     return 1;

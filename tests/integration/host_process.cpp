@@ -1,0 +1,134 @@
+#include "host_process.hpp"
+
+// Before Xlib, whose "Status" macro would rewrite the host's own type of that name.
+#include "harness.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace zirfo::testing {
+namespace {
+
+std::optional<std::string> window_title(Display* display, Window window) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name) {
+    std::string title = name;
+    XFree(name);
+    return title;
+  }
+  return std::nullopt;
+}
+
+Window find_window(Display* display, Window root, const std::string& title) {
+  Window root_return, parent;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, root, &root_return, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes;
+    if (window_title(display, children[i]) == title && XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.map_state == IsViewable) {
+      found = children[i];
+    } else {
+      found = find_window(display, children[i], title);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+HostProcess::HostProcess(std::vector<std::string> arguments,
+                         std::map<std::string, std::optional<std::string>> environment) {
+  stderr_path_ = scratch_home() + "/host-stderr-" + std::to_string(g_get_monotonic_time()) + ".txt";
+  std::vector<std::string> argv_text{ZIRFO_HOST_EXECUTABLE};
+  argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& text : argv_text) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  gchar** envp = g_get_environ();
+  for (const auto& [name, value] : environment) {
+    envp = value ? g_environ_setenv(envp, name.c_str(), value->c_str(), TRUE) : g_environ_unsetenv(envp, name.c_str());
+  }
+  const int stderr_fd = open(stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  GError* error = nullptr;
+  const gboolean started = g_spawn_async_with_fds(nullptr, argv.data(), envp, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+                                                  nullptr, &pid_, -1, -1, stderr_fd, &error);
+  close(stderr_fd);
+  g_strfreev(envp);
+  if (!started) {
+    std::string message = error->message;
+    g_error_free(error);
+    throw std::runtime_error("could not start the host: " + message);
+  }
+}
+
+HostProcess::~HostProcess() {
+  if (!status_) {
+    kill(pid_, SIGKILL);
+    wait(5s);
+  }
+  g_spawn_close_pid(pid_);
+}
+
+std::optional<int> HostProcess::wait(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!status_ && std::chrono::steady_clock::now() < deadline) {
+    int raw = 0;
+    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+      status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    } else {
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+  return status_;
+}
+
+std::string HostProcess::standard_error() const {
+  std::ifstream in(stderr_path_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+unsigned long HostProcess::wait_for_window(const std::string& title, std::chrono::milliseconds timeout) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  Window found = 0;
+  while (!found && std::chrono::steady_clock::now() < deadline) {
+    found = find_window(display, DefaultRootWindow(display), title);
+    if (!found) std::this_thread::sleep_for(50ms);
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
+void HostProcess::request_close(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
+}  // namespace zirfo::testing
