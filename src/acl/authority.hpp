@@ -29,6 +29,8 @@ std::string not_allowed_text(std::string_view command);
 // The permission tables behind the one lock, held only while one request is looked up.
 class Authority {
  public:
+  // Empty tables refuse every plugin command.
+  Authority() : Authority(PermissionTables{}) {}
   explicit Authority(PermissionTables tables);
 
   // The grants that let the request through (none for commands that need no check), or the

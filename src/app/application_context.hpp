@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acl/authority.hpp"
 #include "assets/asset_table.hpp"
 #include "common/result.hpp"
 #include "config/configuration.hpp"
@@ -10,6 +11,8 @@ namespace zirfo::app {
 struct ApplicationContext {
   config::Configuration config;
   assets::AssetTable assets;
+  // The permission tables: the program's capability resolved against the manifests.
+  acl::Authority permissions;
 };
 
 // Builds the context from the compiled-in configuration and the given asset table.

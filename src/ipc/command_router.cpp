@@ -8,7 +8,12 @@ constexpr std::string_view kPluginPrefix = "plugin:";
 }  // namespace
 
 plugins::CommandResult PreparedCommand::run(const plugins::Caller& caller) const {
-  return plugin->handle(command, arguments, caller);
+  // A command's exception must not unwind into the web engine's callbacks or a worker.
+  try {
+    return plugin->handle(command, arguments, caller);
+  } catch (const std::exception& failure) {
+    return Error{"Command " + command + " failed: " + failure.what()};
+  }
 }
 
 RouteDecision CommandRouter::route(std::string_view command, plugins::Json arguments, const CallSource& source) const {
