@@ -1,11 +1,15 @@
 # The two front doors: `make run` builds and opens the app, `make test` builds and runs
 # every test. Both install what they need first (scripts/setup). `make package` builds the
-# Debian package into $(BUILD_DIR)/package.
+# Debian package into $(BUILD_DIR)/package. In CI (CI=true) `make test` also runs the suite
+# again under the sanitizers and every fuzz target for a bounded time; `make test-sanitize`
+# and `make test-fuzz` run those stages alone.
 BUILD_DIR ?= build
+SANITIZE_BUILD_DIR ?= build-sanitize
+FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test package build setup clean
+.PHONY: run test test-sanitize test-fuzz package build setup clean
 
 setup:
 	scripts/setup
@@ -19,9 +23,24 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+ifeq ($(CI),true)
+	$(MAKE) test-sanitize test-fuzz
+endif
+
+# The whole suite built with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: setup
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DZIRFO_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Every libFuzzer target for a bounded number of executions (fuzz/run-long runs them longer).
+test-fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DZIRFO_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
+	ctest --test-dir $(FUZZ_BUILD_DIR) --output-on-failure -j $(JOBS) -L fuzz
 
 package: build
 	cd $(BUILD_DIR) && cpack
 
 clean:
-	rm -rf $(BUILD_DIR) page/dist
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(FUZZ_BUILD_DIR) page/dist
