@@ -5,7 +5,11 @@ option(ZIRFO_SANITIZE "Build with AddressSanitizer, LeakSanitizer and UndefinedB
 
 set(ZIRFO_TEST_LAUNCHER "")
 if(ZIRFO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # Without the vptr check: WebKit is built without RTTI, and its calls into inline standard
+  # library code (shared_ptr's release) bind to this build's checked copies, which then take
+  # WebKit's own objects for broken ones.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   # Every test process (and test discovery) starts through this script, which sets the
   # sanitizer options and the leak suppressions for it and for the processes it starts.

@@ -122,9 +122,10 @@ TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndMemoryComesBack) {
   malloc_trim(0);
   const Memory trimmed = memory_of_this_process();
   std::cout << "load: " << tally["settled"] << " of " << kCount << " settled (" << kCount - tally["settled"].get<int>()
-            << " lost), " << tally["right"] << " right, in " << seconds << " s; host memory before/after/after trim: Rss "
-            << before.rss_kib << "/" << after.rss_kib << "/" << trimmed.rss_kib << " KiB, Pss " << before.pss_kib << "/"
-            << after.pss_kib << "/" << trimmed.pss_kib << " KiB" << std::endl;
+            << " lost), " << tally["right"] << " right, in " << seconds
+            << " s; host memory before/after/after trim: Rss " << before.rss_kib << "/" << after.rss_kib << "/"
+            << trimmed.rss_kib << " KiB, Pss " << before.pss_kib << "/" << after.pss_kib << "/" << trimmed.pss_kib
+            << " KiB" << std::endl;
   RecordProperty("pss_before_kib", std::to_string(before.pss_kib));
   RecordProperty("pss_after_kib", std::to_string(after.pss_kib));
   // Within a few MiB of where the host started: what the burst held must have been freed.
