@@ -160,6 +160,12 @@ TEST_F(Calculator, EditsAreCleanedAsTheyAreTyped) {
   host.press_key(GDK_KEY_Right);
   host.press_key(GDK_KEY_period);
   EXPECT_EQ(host.eval("document.querySelector(`" + box('a') + "`).value"), quoted("1.2"));
+
+  // A refused character leaves the caret where it was, so typing goes on in place.
+  host.press_key(GDK_KEY_Home);
+  host.press_key(GDK_KEY_Right);
+  host.type("x7");
+  EXPECT_EQ(host.eval("document.querySelector(`" + box('a') + "`).value"), quoted("17.2"));
 }
 
 TEST_F(Calculator, PastedTextIsCleanedLikeTypedText) {
