@@ -4,7 +4,9 @@
 
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
+#include "webview/command_scheme.hpp"
 #include "webview/scheme_response.hpp"
+#include "webview/user_scripts.hpp"
 
 namespace zirfo::webview {
 namespace {
@@ -20,7 +22,8 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
 
 // The one web context of the app: website data (the page's localStorage) and cache live in
 // $XDG_DATA_HOME/<identifier>, cookies in a text file there.
-GObjectPtr<WebKitWebContext> create_web_context(const app::ApplicationContext& context) {
+GObjectPtr<WebKitWebContext> create_web_context(const app::Application& application) {
+  const app::ApplicationContext& context = application.context();
   GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), context.config.identifier.c_str(), nullptr));
   auto data_manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
       "base-data-directory", data_dir.get(), "base-cache-directory", data_dir.get(), nullptr));
@@ -37,6 +40,7 @@ GObjectPtr<WebKitWebContext> create_web_context(const app::ApplicationContext& c
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  register_command_scheme(web_context.get(), application);
   return web_context;
 }
 
@@ -47,8 +51,8 @@ std::string page_url(const config::WindowEntry& entry) {
 
 }  // namespace
 
-Result<HostWindow> create_window(const app::ApplicationContext& context, const config::WindowEntry& entry) {
-  auto web_context = create_web_context(context);
+Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry) {
+  auto web_context = create_web_context(application);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(), nullptr));
   if (!view) return Error{"could not create the web view"};
 
@@ -59,6 +63,10 @@ Result<HostWindow> create_window(const app::ApplicationContext& context, const c
   gtk_widget_set_size_request(GTK_WIDGET(view), entry.width, entry.height);
   gtk_window_set_resizable(window, entry.resizable);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));  // the window owns the view
+  if (auto bridge = install_bridge(view, application, entry.label); !bridge) {
+    gtk_widget_destroy(GTK_WIDGET(window));
+    return Error{bridge.error()};
+  }
 
   webkit_web_view_load_uri(view, page_url(entry).c_str());
   gtk_widget_show_all(GTK_WIDGET(window));
