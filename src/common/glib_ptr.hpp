@@ -1,5 +1,6 @@
 #pragma once
 
+#include <brotli/decode.h>
 #include <glib-object.h>
 
 #include <memory>
@@ -57,9 +58,15 @@ struct GUriDeleter {
   void operator()(GUri* u) const { g_uri_unref(u); }
 };
 
+// Not GLib, but owned the same way: the Brotli decoder of one decompression.
+struct BrotliDecoderDeleter {
+  void operator()(BrotliDecoderState* d) const { BrotliDecoderDestroyInstance(d); }
+};
+
 using GCharPtr = std::unique_ptr<gchar, GFreeDeleter>;
 using GErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
 using GBytesPtr = std::unique_ptr<GBytes, GBytesDeleter>;
 using GUriPtr = std::unique_ptr<GUri, GUriDeleter>;
+using BrotliDecoderPtr = std::unique_ptr<BrotliDecoderState, BrotliDecoderDeleter>;
 
 }  // namespace zirfo
