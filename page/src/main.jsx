@@ -1,7 +1,8 @@
 import { render } from "preact";
 
-function Calculator() {
-  return <div id="calculator">breltoZIRFO</div>;
-}
+import { Calculator } from "./calculator.jsx";
 
-render(<Calculator />, document.getElementById("root"));
+render(
+  <Calculator storage={window.localStorage} systemLanguage={navigator.language} />,
+  document.getElementById("root"),
+);

@@ -1,0 +1,9 @@
+// What the number fields let through: ASCII digits, "." and "-", with "," read as a point.
+// When an edit leaves more than one point, the last one and everything after it go, once
+// per edit, so a second point typed anywhere is refused.
+export function cleanNumberText(text) {
+  const kept = text.replaceAll(",", ".").replace(/[^0-9.-]/g, "");
+  const firstPoint = kept.indexOf(".");
+  if (firstPoint === -1 || firstPoint === kept.lastIndexOf(".")) return kept;
+  return kept.slice(0, kept.lastIndexOf("."));
+}

@@ -1,0 +1,24 @@
+// The interface languages and their texts, and the language the page starts in.
+// Texts are precomposed (È U+00C8, è U+00E8, ö U+00F6, Ă U+0102, Ș U+0218 with comma below).
+
+export const LABELS = Object.freeze({
+  en: { a: "IF (A)", b: "IS (B)", c: "THEN (C)", d: "IS (D)", subtitle: "Rule of Three Calculator", clear: "Clear all" },
+  de: { a: "WENN (A)", b: "IST (B)", c: "DANN (C)", d: "IST (D)", subtitle: "Dreisatzrechner", clear: "Alles l\u00f6schen" },
+  fr: { a: "SI (A)", b: "EST (B)", c: "ALORS (C)", d: "EST (D)", subtitle: "Calculatrice de r\u00e8gle de trois", clear: "Tout effacer" },
+  it: { a: "SE (A)", b: "\u00c8 (B)", c: "ALLORA (C)", d: "\u00c8 (D)", subtitle: "Calcolatrice della regola del tre", clear: "Cancella tutto" },
+  rm: { a: "SCHE (A)", b: "\u00c8 (B)", c: "LURA (C)", d: "\u00c8 (D)", subtitle: "Calculader da la regla da trais", clear: "Stizzar tut" },
+  ro: { a: "DAC\u0102 (A)", b: "ESTE (B)", c: "ATUNCI (C)", d: "ESTE (D)", subtitle: "Calculator regula de trei", clear: "\u0218terge tot" },
+});
+
+// In the order the language select offers them.
+export const LANGUAGES = Object.freeze(Object.keys(LABELS));
+
+const isLanguage = (code) => Object.hasOwn(LABELS, code);
+
+// The stored choice when it names a language exactly, else the system language's primary
+// subtag ("de-CH" gives "de"; "de_CH" is no tag and gives nothing), else English.
+export function startLanguage(stored, systemLanguage) {
+  if (typeof stored === "string" && isLanguage(stored)) return stored;
+  const primary = String(systemLanguage ?? "").split("-")[0].toLowerCase();
+  return isLanguage(primary) ? primary : "en";
+}

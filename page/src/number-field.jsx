@@ -1,0 +1,52 @@
+// The page's one number input: a label, a text box bound to its value, and the round
+// marker that makes this field the Result field. It keeps no state; edits are cleaned and
+// reported through onChange.
+import { cleanNumberText } from "./input-cleaning.js";
+
+// Both states share the base list and append their own; the Result field's transition and
+// backgrounds replace the base ones that set the same property under the same variant.
+const BOX_BASE = [
+  "w-full", "px-4", "py-3", "rounded-xl", "outline-none", "transition-all", "duration-300", "font-medium", "text-lg",
+  "bg-gray-100", "dark:bg-black/20", "hover:bg-gray-200", "hover:dark:bg-black/40",
+  "focus:ring-2", "focus:ring-blue-500/50", "focus:bg-white", "focus:dark:bg-black/60",
+];
+const REPLACED_IN_RESULT = ["transition-all", "bg-gray-100", "dark:bg-black/20"];
+const BOX_EDITABLE = [...BOX_BASE, "text-gray-900", "dark:text-gray-100"].join(" ");
+const BOX_RESULT = [
+  ...BOX_BASE.filter((utility) => !REPLACED_IN_RESULT.includes(utility)),
+  "text-blue-600", "dark:text-blue-400", "ring-2", "ring-blue-500/30", "bg-blue-50/50", "dark:bg-blue-500/10",
+  "cursor-default", "select-none", "transition-none",
+].join(" ");
+
+const MARKER_BASE = "absolute -right-2 -top-2 w-4 h-4 rounded-full transition-all duration-300 outline-none z-10";
+const MARKER_PLAIN = `${MARKER_BASE} bg-gray-300 dark:bg-gray-600 hover:bg-gray-400 dark:hover:bg-gray-500 cursor-pointer scale-100 hover:scale-110`;
+const MARKER_RESULT = `${MARKER_BASE} bg-blue-500 shadow-[0_0_10px_rgba(59,130,246,0.5)] scale-110 cursor-default`;
+
+const RESULT_MARKER_TITLE = "Result Field";
+const SET_RESULT_MARKER_TITLE = "Set as Result Field";
+
+export function NumberField({ field, label, value, onChange, isCalculated, onSetResult, tabIndex }) {
+  return (
+    <div class="flex flex-col gap-1.5 w-full">
+      <label class="text-xs font-semibold tracking-wide text-gray-500 dark:text-gray-400 uppercase ml-1">{label}</label>
+      <div class="relative">
+        <input
+          type="text"
+          inputmode="decimal"
+          placeholder="0"
+          value={value}
+          readOnly={isCalculated}
+          tabIndex={isCalculated ? -1 : tabIndex}
+          class={isCalculated ? BOX_RESULT : BOX_EDITABLE}
+          onInput={(event) => onChange(cleanNumberText(event.currentTarget.value))}
+        />
+        <button
+          tabIndex={-1}
+          title={isCalculated ? RESULT_MARKER_TITLE : SET_RESULT_MARKER_TITLE}
+          class={isCalculated ? MARKER_RESULT : MARKER_PLAIN}
+          onClick={() => onSetResult(field)}
+        />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,67 @@
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+
+import { LABELS, LANGUAGES, startLanguage } from "../../page/src/labels.js";
+import {
+  LANGUAGE_KEY,
+  THEME_KEY,
+  loadPreferences,
+  startTheme,
+  storeLanguage,
+  storeTheme,
+} from "../../page/src/preferences.js";
+
+// An in-memory stand-in with the Storage methods the page uses.
+function memoryStorage(entries = {}) {
+  const map = new Map(Object.entries(entries));
+  return {
+    getItem: (key) => (map.has(key) ? map.get(key) : null),
+    setItem: (key, value) => map.set(key, String(value)),
+    entries: () => Object.fromEntries(map),
+  };
+}
+
+describe("the language at start", () => {
+  const cases = [
+    // stored, system language, chosen
+    ["de", "fr-FR", "de"], ["ro", undefined, "ro"],
+    ["DE", "it-IT", "it"], ["es", "fr", "fr"], ["", "rm-CH", "rm"], [null, "de-CH", "de"],
+    [null, "rm", "rm"], [null, "FR-ca", "fr"], [null, "pt-BR", "en"], [null, "de_CH", "en"],
+    [null, "C", "en"], [null, "", "en"], [null, undefined, "en"], ["toString", "x", "en"],
+  ];
+  for (const [stored, system, chosen] of cases) {
+    test(`stored ${JSON.stringify(stored)} with system ${JSON.stringify(system)} gives ${chosen}`, () => {
+      assert.equal(startLanguage(stored, system), chosen);
+    });
+  }
+
+  test("system rm-CH on a first start shows the Romansh labels", () => {
+    const { language } = loadPreferences(memoryStorage(), "rm-CH");
+    assert.deepEqual([LABELS[language].a, LABELS[language].b, LABELS[language].c, LABELS[language].d],
+      ["SCHE (A)", "\u00c8 (B)", "LURA (C)", "\u00c8 (D)"]);
+  });
+});
+
+test("the theme at start is dark only for a missing key or exactly \"dark\"", () => {
+  const cases = [[null, "dark"], ["dark", "dark"], ["light", "light"], ["", "light"], ["Dark", "light"], ["DARK", "light"]];
+  for (const [stored, theme] of cases) assert.equal(startTheme(stored), theme, JSON.stringify(stored));
+});
+
+test("preferences are read from and written to their two keys only", () => {
+  const storage = memoryStorage({ [LANGUAGE_KEY]: "fr", [THEME_KEY]: "DARK" });
+  assert.deepEqual(loadPreferences(storage, "de-CH"), { language: "fr", theme: "light" });
+  storeLanguage(storage, "ro");
+  storeTheme(storage, "dark");
+  assert.deepEqual(storage.entries(), { "zirfo-lang": "ro", "zirfo-theme": "dark" });
+});
+
+test("the label table has six rows of six precomposed texts", () => {
+  assert.deepEqual(LANGUAGES, ["en", "de", "fr", "it", "rm", "ro"]);
+  for (const code of LANGUAGES) {
+    assert.deepEqual(Object.keys(LABELS[code]), ["a", "b", "c", "d", "subtitle", "clear"]);
+    for (const text of Object.values(LABELS[code])) assert.equal(text, text.normalize("NFC"));
+  }
+  assert.equal(LABELS.ro.clear.codePointAt(0), 0x0218);
+  assert.equal(LABELS.ro.a, "DAC\u0102 (A)");
+  assert.equal(LABELS.de.clear, "Alles l\u00f6schen");
+});
