@@ -18,8 +18,9 @@ struct ScriptOutcome {
 void collect_outcome(GObject* source, GAsyncResult* result, gpointer data, bool is_call) {
   auto* outcome = static_cast<ScriptOutcome*>(data);
   GError* error = nullptr;
-  JSCValue* value = is_call ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)
-                            : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  JSCValue* value = is_call
+                        ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)
+                        : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
   if (error) {
     outcome->error = error->message;
     g_error_free(error);
@@ -41,6 +42,17 @@ GdkDevice* pointer() { return gdk_seat_get_pointer(gdk_display_get_default_seat(
 
 // The GdkWindow that receives the web view's input.
 GdkWindow* view_window(WebKitWebView* view) { return gtk_widget_get_window(GTK_WIDGET(view)); }
+
+// The engine queues input and handles it in order in the web process, while script
+// evaluation goes straight there; so after sending an event the harness waits until the
+// page has seen it, or a later evaluation could read the state from before the event.
+constexpr const char* kInputCounterScript = R"(
+  if (!window.__harnessInput) {
+    window.__harnessInput = { keyup: 0, mouseup: 0, mousemove: 0 };
+    for (const type of Object.keys(window.__harnessInput)) {
+      window.addEventListener(type, () => window.__harnessInput[type]++, true);
+    }
+  })";
 
 }  // namespace
 
@@ -75,10 +87,18 @@ HostSession::~HostSession() {
 void HostSession::wait_for_page() {
   const bool loaded = pump_until([this] { return !webkit_web_view_is_loading(window_.view); }, 20s);
   ASSERT_TRUE(loaded) << "the page did not finish loading";
-  ASSERT_TRUE(wait_for("document.getElementById('root') && document.getElementById('root').childElementCount > 0",
-                       20s))
+  ASSERT_TRUE(wait_for("document.getElementById('root') && document.getElementById('root').childElementCount > 0", 20s))
       << "the page script did not mount";
+  run(kInputCounterScript);
   gtk_widget_grab_focus(GTK_WIDGET(window_.view));
+}
+
+void HostSession::dispatch_and_wait(const std::function<void()>& send, const char* counter,
+                                    std::chrono::milliseconds timeout) {
+  const std::string count = "window.__harnessInput ? window.__harnessInput." + std::string(counter) + " : -1";
+  const std::string before = eval(count);
+  send();
+  wait_for("String(" + count + ") !== '" + before + "'", timeout);
 }
 
 std::string HostSession::eval(const std::string& expression) {
@@ -118,27 +138,29 @@ bool HostSession::wait_for(const std::string& expression, std::chrono::milliseco
 void HostSession::press_key(guint keyval, GdkModifierType modifiers) {
   GdkKeymapKey* keys = nullptr;
   gint key_count = 0;
-  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys,
-                                    &key_count);
+  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &key_count);
   guint16 keycode = key_count > 0 ? keys[0].keycode : 0;
   guint8 group = key_count > 0 ? keys[0].group : 0;
   if (key_count > 0 && keys[0].level == 1) modifiers = GdkModifierType(modifiers | GDK_SHIFT_MASK);
   g_free(keys);
 
-  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_.window))));
-    event->key.send_event = FALSE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.state = modifiers;
-    event->key.keyval = keyval;
-    event->key.hardware_keycode = keycode;
-    event->key.group = group;
-    gdk_event_set_device(event, keyboard());
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
-  pump_for(10ms);
+  dispatch_and_wait(
+      [&] {
+        for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+          GdkEvent* event = gdk_event_new(type);
+          event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_.window))));
+          event->key.send_event = FALSE;
+          event->key.time = GDK_CURRENT_TIME;
+          event->key.state = modifiers;
+          event->key.keyval = keyval;
+          event->key.hardware_keycode = keycode;
+          event->key.group = group;
+          gdk_event_set_device(event, keyboard());
+          gtk_main_do_event(event);
+          gdk_event_free(event);
+        }
+      },
+      "keyup");
 }
 
 void HostSession::type(const std::string& text) {
@@ -150,37 +172,45 @@ void HostSession::type(const std::string& text) {
 }
 
 void HostSession::move_pointer(double x, double y) {
-  GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-  event->motion.window = GDK_WINDOW(g_object_ref(view_window(window_.view)));
-  event->motion.time = GDK_CURRENT_TIME;
-  event->motion.x = x;
-  event->motion.y = y;
-  gdk_event_set_device(event, pointer());
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-  pump_for(10ms);
+  // A move to where the pointer already is produces no event: wait only briefly for one.
+  dispatch_and_wait(
+      [&] {
+        GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+        event->motion.window = GDK_WINDOW(g_object_ref(view_window(window_.view)));
+        event->motion.time = GDK_CURRENT_TIME;
+        event->motion.x = x;
+        event->motion.y = y;
+        gdk_event_set_device(event, pointer());
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+      },
+      "mousemove", 500ms);
 }
 
 void HostSession::click_at(double x, double y) {
   move_pointer(x, y);
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(view_window(window_.view)));
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = 1;
-    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-    gdk_event_set_device(event, pointer());
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
-  pump_for(10ms);
+  dispatch_and_wait(
+      [&] {
+        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+          GdkEvent* event = gdk_event_new(type);
+          event->button.window = GDK_WINDOW(g_object_ref(view_window(window_.view)));
+          event->button.time = GDK_CURRENT_TIME;
+          event->button.x = x;
+          event->button.y = y;
+          event->button.button = 1;
+          event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+          gdk_event_set_device(event, pointer());
+          gtk_main_do_event(event);
+          gdk_event_free(event);
+        }
+      },
+      "mouseup");
 }
 
 void HostSession::click(const std::string& selector) {
-  const std::string rect = eval("(() => { const r = document.querySelector(" + std::string("`") + selector +
-                                "`).getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()");
+  const std::string rect =
+      eval("(() => { const r = document.querySelector(" + std::string("`") + selector +
+           "`).getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()");
   double x = 0, y = 0;
   ASSERT_EQ(std::sscanf(rect.c_str(), "[%lf,%lf]", &x, &y), 2) << "no element for " << selector << ": " << rect;
   click_at(x, y);

@@ -61,6 +61,9 @@ class HostSession {
   std::unique_ptr<app::ApplicationContext> context_;
   webview::HostWindow window_{};
   void wait_for_page();
+  // Sends input events, then waits until the page has counted the given event type.
+  void dispatch_and_wait(const std::function<void()>& send, const char* counter,
+                         std::chrono::milliseconds timeout = 10s);
 };
 
 // The folder each test process uses as HOME and XDG base; made by the test main.

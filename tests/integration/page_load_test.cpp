@@ -12,3 +12,20 @@ TEST(PageLoad, ServesTheEntryDocumentAndRunsThePageScript) {
 }
 
 }  // namespace zirfo::testing
+
+namespace zirfo::testing {
+
+TEST(PageLoad, AnswersEveryMethodAlikeWithTheAssetAndItsType) {
+  HostSession host;
+  const std::string answers = host.eval_async(R"(
+    const read = async (init) => {
+      const response = await fetch('/favicon.svg?v=2', init);
+      return [response.status, response.headers.get('Content-Type'), (await response.text()).length];
+    };
+    const get = await read({});
+    const post = await read({ method: 'POST', body: 'ignored' });
+    return { same: JSON.stringify(get) === JSON.stringify(post), status: get[0], type: get[1] };)");
+  EXPECT_EQ(answers, R"({"same":true,"status":200,"type":"image/svg+xml"})");
+}
+
+}  // namespace zirfo::testing
