@@ -171,6 +171,20 @@ void HostSession::type(const std::string& text) {
   }
 }
 
+void HostSession::wait_for_keys() {
+  // A lone Shift press changes nothing on the page; once its release is seen there, every
+  // key sent before it has been handled.
+  const std::string seen = eval(R"((() => {
+    if (window.harnessShiftReleases === undefined) {
+      window.harnessShiftReleases = 0;
+      addEventListener('keyup', e => { if (e.key === 'Shift') window.harnessShiftReleases++; }, true);
+    }
+    return window.harnessShiftReleases;
+  })())");
+  press_key(GDK_KEY_Shift_L);
+  ASSERT_TRUE(wait_for("window.harnessShiftReleases > " + seen)) << "the page did not receive the keys";
+}
+
 void HostSession::move_pointer(double x, double y) {
   // A move to where the pointer already is produces no event: wait only briefly for one.
   dispatch_and_wait(

@@ -49,6 +49,9 @@ class HostSession {
   // Real input, delivered through GTK's event dispatch as the window system would.
   void press_key(guint keyval, GdkModifierType modifiers = GdkModifierType(0));
   void type(const std::string& text);
+  // Key events reach the page in order but later than they are sent: returns once the page
+  // has handled every key sent so far.
+  void wait_for_keys();
   void move_pointer(double x, double y);
   void click_at(double x, double y);
   // Clicks the centre of the first element matching a CSS selector.
