@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acl/authority.hpp"
 #include "assets/asset_table.hpp"
 #include "common/result.hpp"
 #include "config/configuration.hpp"
@@ -14,6 +15,8 @@ struct ApplicationContext {
   assets::AssetTable assets;
   config::PackageInfo package;
   config::WindowIcon default_window_icon;
+  // The permission tables: the program's capability resolved against the manifests.
+  acl::Authority permissions;
 };
 
 // Builds the context from the compiled-in configuration and the given asset table. Fails

@@ -29,17 +29,11 @@ inline void focus(HostSession& host, char key) {
   ASSERT_TRUE(host.wait_for("document.activeElement === document.querySelector(`" + box(key) + "`)"));
 }
 
-inline void press(HostSession& host, guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
-  host.press_key(keyval, modifiers);
-  host.wait_for_keys();
-}
-
 // Types at the end of a field's text.
 inline void type_into(HostSession& host, char key, const std::string& text) {
   focus(host, key);
   host.press_key(GDK_KEY_End);
   host.type(text);
-  host.wait_for_keys();
 }
 
 // Selects the box's whole text and types over it (nothing typed empties it).
@@ -48,7 +42,6 @@ inline void replace(HostSession& host, char key, const std::string& text) {
   host.press_key(GDK_KEY_a, GDK_CONTROL_MASK);
   host.press_key(GDK_KEY_BackSpace);
   host.type(text);
-  host.wait_for_keys();
 }
 
 // The language select is out of the Tab order and opens a popup when clicked; with the
@@ -56,7 +49,6 @@ inline void replace(HostSession& host, char key, const std::string& text) {
 inline void step_language(HostSession& host, int steps_down) {
   host.run("document.querySelector('" + kLanguageSelect + "').focus()");
   for (int i = 0; i < steps_down; ++i) host.press_key(GDK_KEY_Down);
-  host.wait_for_keys();
 }
 
 }  // namespace zirfo::testing::calculator_page

@@ -34,7 +34,6 @@ class Calculator : public ::testing::Test {
   void focus(char key) { calculator_page::focus(host, key); }
   void type_into(char key, const std::string& text) { calculator_page::type_into(host, key, text); }
   void replace(char key, const std::string& text) { calculator_page::replace(host, key, text); }
-  void press(guint keyval) { calculator_page::press(host, keyval); }
   std::string values() { return calculator_page::values(host); }
 
   // Which fields are drawn as the Result field: read-only, out of the Tab order, blue box,
@@ -159,8 +158,14 @@ TEST_F(Calculator, EditsAreCleanedAsTheyAreTyped) {
   replace('a', "12.5");
   host.press_key(GDK_KEY_Home);
   host.press_key(GDK_KEY_Right);
-  press(GDK_KEY_period);
+  host.press_key(GDK_KEY_period);
   EXPECT_EQ(host.eval("document.querySelector(`" + box('a') + "`).value"), quoted("1.2"));
+
+  // A refused character leaves the caret where it was, so typing goes on in place.
+  host.press_key(GDK_KEY_Home);
+  host.press_key(GDK_KEY_Right);
+  host.type("x7");
+  EXPECT_EQ(host.eval("document.querySelector(`" + box('a') + "`).value"), quoted("17.2"));
 }
 
 TEST_F(Calculator, PastedTextIsCleanedLikeTypedText) {
@@ -170,7 +175,6 @@ TEST_F(Calculator, PastedTextIsCleanedLikeTypedText) {
     gtk_clipboard_set_text(clipboard, pasted, -1);
     replace('b', "");
     host.press_key(GDK_KEY_v, GDK_CONTROL_MASK);
-    host.wait_for_keys();
     EXPECT_TRUE(host.wait_for("document.querySelector(`" + box('b') + "`).value === " + quoted(shown), 5s))
         << "pasted «" << pasted << "» shows " << host.eval("document.querySelector(`" + box('b') + "`).value");
   }
@@ -179,7 +183,7 @@ TEST_F(Calculator, PastedTextIsCleanedLikeTypedText) {
 TEST_F(Calculator, TabVisitsTheEditableBoxesThenClear) {
   std::vector<std::string> visited;
   for (int i = 0; i < 5; ++i) {
-    press(GDK_KEY_Tab);
+    host.press_key(GDK_KEY_Tab);
     visited.push_back(focused());
   }
   EXPECT_EQ(visited, (std::vector<std::string>{"\"a\"", "\"b\"", "\"c\"", "\"d\"", "\"Clear all\""}));
@@ -190,7 +194,7 @@ TEST_F(Calculator, TabVisitsTheEditableBoxesThenClear) {
   focus('a');
   visited.clear();
   for (int i = 0; i < 3; ++i) {
-    press(GDK_KEY_Tab);
+    host.press_key(GDK_KEY_Tab);
     visited.push_back(focused());
   }
   EXPECT_EQ(visited, (std::vector<std::string>{"\"b\"", "\"c\"", "\"Clear all\""}));

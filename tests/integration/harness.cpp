@@ -70,9 +70,9 @@ void pump_for(std::chrono::milliseconds duration) {
 }
 
 HostSession::HostSession()
-    : context_(std::make_unique<app::ApplicationContext>(
-          app::build_application_context(assets::embedded_assets()).value())) {
-  auto window = webview::create_window(*context_, context_->config.windows.front());
+    : application_(
+          app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value()) {
+  auto window = webview::create_window(*application_, context().config.windows.front());
   if (!window) throw std::runtime_error(window.error());
   window_ = *window;
   gtk_window_present(window_.window);
@@ -169,20 +169,6 @@ void HostSession::type(const std::string& text) {
     press_key(gdk_unicode_to_keyval(g_utf8_get_char(cursor)));
     cursor = g_utf8_next_char(cursor);
   }
-}
-
-void HostSession::wait_for_keys() {
-  // A lone Shift press changes nothing on the page; once its release is seen there, every
-  // key sent before it has been handled.
-  const std::string seen = eval(R"((() => {
-    if (window.harnessShiftReleases === undefined) {
-      window.harnessShiftReleases = 0;
-      addEventListener('keyup', e => { if (e.key === 'Shift') window.harnessShiftReleases++; }, true);
-    }
-    return window.harnessShiftReleases;
-  })())");
-  press_key(GDK_KEY_Shift_L);
-  ASSERT_TRUE(wait_for("window.harnessShiftReleases > " + seen)) << "the page did not receive the keys";
 }
 
 void HostSession::move_pointer(double x, double y) {

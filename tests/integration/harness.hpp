@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/application_context.hpp"
+#include "app/application.hpp"
 #include "webview/main_window.hpp"
 
 namespace zirfo::testing {
@@ -34,7 +34,8 @@ class HostSession {
 
   GtkWindow* window() const { return window_.window; }
   WebKitWebView* view() const { return window_.view; }
-  const app::ApplicationContext& context() const { return *context_; }
+  const app::ApplicationContext& context() const { return application_->context(); }
+  const app::Application& application() const { return *application_; }
 
   // The JSON text of an expression's value, computed in the page (JSON.stringify in the
   // page keeps object key order). Fails the test on a script exception.
@@ -49,9 +50,6 @@ class HostSession {
   // Real input, delivered through GTK's event dispatch as the window system would.
   void press_key(guint keyval, GdkModifierType modifiers = GdkModifierType(0));
   void type(const std::string& text);
-  // Key events reach the page in order but later than they are sent: returns once the page
-  // has handled every key sent so far.
-  void wait_for_keys();
   void move_pointer(double x, double y);
   void click_at(double x, double y);
   // Clicks the centre of the first element matching a CSS selector.
@@ -61,7 +59,7 @@ class HostSession {
   void reload();
 
  private:
-  std::unique_ptr<app::ApplicationContext> context_;
+  std::unique_ptr<app::Application> application_;
   webview::HostWindow window_{};
   void wait_for_page();
   // Sends input events, then waits until the page has counted the given event type.
@@ -69,7 +67,8 @@ class HostSession {
                          std::chrono::milliseconds timeout = 10s);
 };
 
-// The folder each test process uses as HOME and XDG base; made by the test main.
+// The folder each test process uses as HOME and XDG base; made by the test main, or the one a
+// parent test named for a child run (child_process.hpp).
 const std::string& scratch_home();
 
 }  // namespace zirfo::testing

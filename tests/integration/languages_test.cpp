@@ -38,6 +38,20 @@ constexpr const char* kBothKeysStored =
 
 std::string report_of(HostSession& host) { return host.eval(kPageReport); }
 
+// Reloads the page with `value` stored under `key` before the page script runs, as an earlier
+// run would have left it. (Set from the running page instead, it could still be overwritten
+// by that page's own first write.)
+void reload_with_stored(HostSession& host, const std::string& key, const std::string& value) {
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(host.view());
+  const std::string source = "localStorage.setItem('" + key + "', '" + value + "')";
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  host.reload();
+  webkit_user_content_manager_remove_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
 // A child whose process locale is set before the toolkit starts: it opens the page and
 // reports what the first start showed and stored.
 TEST(ChildProcess, ReportFirstStart) {
@@ -87,8 +101,7 @@ TEST(Languages, TheSystemLanguageDecidesTheFirstStart) {
 
 TEST(Languages, AStoredLanguageWinsAndAnUnknownOneIsReplaced) {
   HostSession host;
-  host.run("localStorage.setItem('zirfo-lang', 'de')");
-  host.reload();
+  reload_with_stored(host, "zirfo-lang", "de");
   EXPECT_EQ(
       host.eval("[[...document.querySelectorAll('#root .grid label')].map(l => l.textContent), "
                 "document.querySelector('#root h1 + p').textContent, document.querySelector('#root select').value]"),
@@ -96,8 +109,7 @@ TEST(Languages, AStoredLanguageWinsAndAnUnknownOneIsReplaced) {
   EXPECT_EQ(host.eval("document.querySelector(\"#root button[tabindex='5']\").title"), "\"Alles löschen\"");
 
   for (const char* ignored : {"DE", "es", ""}) {
-    host.run(std::string("localStorage.setItem('zirfo-lang', '") + ignored + "')");
-    host.reload();
+    reload_with_stored(host, "zirfo-lang", ignored);
     EXPECT_EQ(host.eval("document.querySelector('#root .grid label').textContent"), "\"IF (A)\"") << ignored;
     EXPECT_TRUE(host.wait_for("localStorage.getItem('zirfo-lang') === 'en'")) << ignored;
   }
@@ -157,8 +169,7 @@ TEST(Preferences, TheThemeToggleSwitchesTheLookAndIsStored) {
 
   // A stored text other than "dark" gives the light look and is rewritten as "light".
   for (const char* stored : {"light", "", "DARK", "Dark"}) {
-    host.run(std::string("localStorage.setItem('zirfo-theme', '") + stored + "')");
-    host.reload();
+    reload_with_stored(host, "zirfo-theme", stored);
     EXPECT_EQ(host.eval("document.getElementById('root').firstElementChild.getAttribute('class')"), "\"\"") << stored;
     EXPECT_TRUE(host.wait_for("localStorage.getItem('zirfo-theme') === 'light'")) << stored;
   }
