@@ -13,8 +13,6 @@ endforeach()
 file(WRITE ${OUTPUT} "// Generated from the bridge scripts under src/; do not edit.
 #include \"ipc/embedded_scripts.hpp\"
 
-#include <array>
-
 namespace zirfo::ipc {
 namespace {
 

@@ -8,7 +8,7 @@ namespace zirfo::acl {
 
 // One named permission of a manifest: the commands of its plugin that it allows or denies.
 struct Permission {
-  std::string identifier;  // "allow-set-title"
+  std::string identifier;            // "allow-set-title"
   std::vector<std::string> allowed;  // command names of the plugin ("set_title")
   std::vector<std::string> denied;
 };

@@ -17,8 +17,8 @@ struct Origin {
 // The host's own pages: the application scheme at its root host, and every other scheme the
 // host registers with the web view (the command scheme).
 struct LocalSchemes {
-  std::string app_scheme;      // "zirfo"
-  std::string app_host;        // "localhost"
+  std::string app_scheme;  // "zirfo"
+  std::string app_host;    // "localhost"
   std::vector<std::string> other_schemes;
 };
 

@@ -1,6 +1,7 @@
 #include "app/application.hpp"
 
 #include "assets/asset_handler.hpp"
+#include "config/semantic_version.hpp"
 #include "ipc/protocol.hpp"
 #include "plugins/builtin_plugins.hpp"
 #include "plugins/shell/shell_plugin.hpp"
@@ -34,16 +35,14 @@ Builder& Builder::setup(SetupHook hook) {
 }
 
 Result<std::unique_ptr<Application>> Builder::build(ApplicationContext context) && {
-  const auto& config = context.config;
-  for (auto& builtin : plugins::builtin_plugins({config.product_name, config.version, config.identifier})) {
-    plugins_.push_back(std::move(builtin));
-  }
+  const plugins::PackageIdentity identity{context.package.name, config::to_string(context.package.version),
+                                          context.config.identifier};
+  for (auto& builtin : plugins::builtin_plugins(identity)) plugins_.push_back(std::move(builtin));
   plugins::Registry registry;
   for (auto& plugin : plugins_) {
     if (auto status = registry.add(std::move(plugin)); !status) return Error{status.error()};
   }
-  // The configuration's plugin group has no entries in this program.
-  if (auto status = registry.setup_all({}); !status) return Error{status.error()};
+  if (auto status = registry.setup_all(context.config.plugins); !status) return Error{status.error()};
   auto key = ipc::InvokeKey::generate();
   if (!key) return Error{key.error()};
   return std::make_unique<Application>(std::move(context), std::move(registry), std::move(key).value(),

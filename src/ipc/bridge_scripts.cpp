@@ -57,16 +57,16 @@ Result<std::vector<std::string>> bridge_scripts(const BridgeSettings& settings) 
   ScriptReader script;
   std::vector<std::string> scripts;
   scripts.push_back(script("host_flag.js"));
-  scripts.push_back(filled(script("transport.js"),
-                           {{"__INVOKE_KEY__", settings.key.script_text()},
-                            {"__COMMAND_ROOT__", std::string(kCommandRootUrl)},
-                            {"__HEADER_NAMES__",
-                             {{"invokeKey", kInvokeKeyHeader},
-                              {"callback", kCallbackHeader},
-                              {"error", kErrorCallbackHeader},
-                              {"result", kResultHeader}}},
-                            {"__OS_NAME__", std::string(kOsName)},
-                            {"__FETCH_CHANNEL_DATA_COMMAND__", std::string(acl::kFetchChannelDataCommand)}}));
+  scripts.push_back(
+      filled(script("transport.js"), {{"__INVOKE_KEY__", settings.key.script_text()},
+                                      {"__COMMAND_ROOT__", std::string(kCommandRootUrl)},
+                                      {"__HEADER_NAMES__",
+                                       {{"invokeKey", kInvokeKeyHeader},
+                                        {"callback", kCallbackHeader},
+                                        {"error", kErrorCallbackHeader},
+                                        {"result", kResultHeader}}},
+                                      {"__OS_NAME__", std::string(kOsName)},
+                                      {"__FETCH_CHANNEL_DATA_COMMAND__", std::string(acl::kFetchChannelDataCommand)}}));
   scripts.push_back(filled(script("labels.js"), {{"__WINDOW_LABEL__", settings.window_label},
                                                  {"__WEBVIEW_LABEL__", settings.webview_label}}));
   std::string core = settings.freeze_prototype ? script("freeze_prototype.js") : std::string();

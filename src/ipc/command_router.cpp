@@ -25,7 +25,8 @@ RouteDecision CommandRouter::route(std::string_view command, plugins::Json argum
   const std::string_view qualified = command.substr(kPluginPrefix.size());
   const auto bar = qualified.find('|');
   const std::string_view plugin_name = qualified.substr(0, bar);
-  const std::string_view plugin_command = bar == std::string_view::npos ? std::string_view{} : qualified.substr(bar + 1);
+  const std::string_view plugin_command =
+      bar == std::string_view::npos ? std::string_view{} : qualified.substr(bar + 1);
   const plugins::Plugin* plugin = plugins_.find(plugin_name);
   if (!plugin) return plugins::CommandResult(Error{"plugin " + std::string(plugin_name) + " not found"});
   return PreparedCommand{plugin, std::string(plugin_command), std::move(arguments), plugin->execution(plugin_command)};

@@ -53,15 +53,14 @@ std::vector<std::unique_ptr<Plugin>> builtin_plugins(const PackageIdentity& pack
     plugins.push_back(std::make_unique<BuiltinPlugin>(name, std::map<std::string, Handler, std::less<>>{}));
   }
   plugins.push_back(std::make_unique<BuiltinPlugin>(
-      "window",
-      std::map<std::string, Handler, std::less<>>{
-          {"title", from_window([](const WindowAccess& w) { return Json(w.title()); })},
-          {"inner_size", from_window([](const WindowAccess& w) {
-             const PixelSize size = w.inner_size();
-             return Json{{"width", size.width}, {"height", size.height}};
-           })},
-          {"scale_factor", from_window([](const WindowAccess& w) { return Json(w.scale_factor()); })},
-          {"is_resizable", from_window([](const WindowAccess& w) { return Json(w.is_resizable()); })}}));
+      "window", std::map<std::string, Handler, std::less<>>{
+                    {"title", from_window([](const WindowAccess& w) { return Json(w.title()); })},
+                    {"inner_size", from_window([](const WindowAccess& w) {
+                       const PixelSize size = w.inner_size();
+                       return Json{{"width", size.width}, {"height", size.height}};
+                     })},
+                    {"scale_factor", from_window([](const WindowAccess& w) { return Json(w.scale_factor()); })},
+                    {"is_resizable", from_window([](const WindowAccess& w) { return Json(w.is_resizable()); })}}));
   return plugins;
 }
 

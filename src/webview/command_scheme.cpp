@@ -66,10 +66,9 @@ void handle_command_request(WebKitURISchemeRequest* request, gpointer data) {
   const GtkWindowAccess window_access(window);
   const plugins::Caller caller{identity->window_label, identity->webview_label, window ? &window_access : nullptr};
   auto pending = GObjectPtr<WebKitURISchemeRequest>::ref(request);
-  application->tasks().run(std::move(std::get<ipc::PreparedCommand>(outcome)), caller,
-                           [pending](plugins::CommandResult result) {
-                             finish_with_response(pending.get(), ipc::answer_for(result));
-                           });
+  application->tasks().run(
+      std::move(std::get<ipc::PreparedCommand>(outcome)), caller,
+      [pending](plugins::CommandResult result) { finish_with_response(pending.get(), ipc::answer_for(result)); });
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ Status install_bridge(WebKitWebView* view, const app::Application& application, 
   const std::string& webview_label = window_label;
   auto channel = ipc::message_channel_script();
   if (!channel) return Error{channel.error()};
-  auto scripts = ipc::bridge_scripts(
-      {application.invoke_key(), window_label, webview_label, false, application.plugins().scripts()});
+  auto scripts =
+      ipc::bridge_scripts({application.invoke_key(), window_label, webview_label,
+                           application.context().config.security.freeze_prototypes, application.plugins().scripts()});
   if (!scripts) return Error{scripts.error()};
 
   attach_bridge(view, {&application, window_label, webview_label});

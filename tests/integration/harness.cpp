@@ -70,7 +70,8 @@ void pump_for(std::chrono::milliseconds duration) {
 }
 
 HostSession::HostSession()
-    : application_(app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value()) {
+    : application_(
+          app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value()) {
   auto window = webview::create_window(*application_, context().config.windows.front());
   if (!window) throw std::runtime_error(window.error());
   window_ = *window;

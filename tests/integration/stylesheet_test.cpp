@@ -138,8 +138,16 @@ class Stylesheet : public ::testing::Test {
     double x = 0, y = 0;
     const std::string centre = host.eval("styleProbe.centre(`" + selector + "`)");
     ASSERT_EQ(std::sscanf(centre.c_str(), "[%lf,%lf]", &x, &y), 2) << selector;
-    host.move_pointer(x, y);
-    ASSERT_TRUE(host.wait_for("document.querySelector(`" + selector + "`).matches(':hover')"));
+    const std::string hovered = "document.querySelector(`" + selector + "`).matches(':hover')";
+    // On a busy machine the engine now and then drops a synthetic motion event right after a
+    // click; the pointer then moves again, as a hand would.
+    bool reached = false;
+    for (int attempt = 0; attempt < 3 && !reached; ++attempt) {
+      if (attempt > 0) hover_nothing();
+      host.move_pointer(x, y);
+      reached = host.wait_for(hovered, 3s);
+    }
+    ASSERT_TRUE(reached) << "the pointer never came over " << selector;
   }
   // Moves the pointer to the window's corner, over nothing that reacts to hover.
   void hover_nothing() { host.move_pointer(1, 1); }
@@ -271,10 +279,21 @@ TEST_F(Stylesheet, PlaceholderIsDrawnAtHalfTheTextColour) {
         for (int c = 0; c < 3; ++c) sum += std::abs(data[y * stride + x * channels + c] - background[c]);
     return sum;
   };
+  // The window shows what the engine drew a moment ago: read it until two readings some frames
+  // apart agree, and, for the text, until it no longer shows the placeholder.
+  auto settled_ink = [&](long unlike) {
+    long previous = -1;
+    for (int reading = 0; reading < 40; ++reading) {
+      const long now = ink();
+      if (now == previous && now != unlike) return now;
+      previous = now;
+    }
+    return previous;
+  };
   ASSERT_EQ(host.eval("document.querySelector(`" + std::string(kBoxA) + "`).value"), "\"\"");
-  const long placeholder = ink();
+  const long placeholder = settled_ink(-1);
   host.run("document.querySelector(`" + std::string(kBoxA) + "`).value = '0'");
-  const long text = ink();
+  const long text = settled_ink(placeholder);
   ASSERT_GT(text, 0);
   EXPECT_NEAR(double(placeholder) / double(text), 0.5, 0.05) << "placeholder " << placeholder << ", text " << text;
 }

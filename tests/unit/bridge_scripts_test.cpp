@@ -7,8 +7,8 @@
 namespace zirfo::ipc {
 namespace {
 
-const InvokeKey kKey = InvokeKey::from_bytes({0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B, 0x86, 0x4F, 0xD2, 0x6F,
-                                              0xB5, 0x59, 0xF7, 0x5B});
+const InvokeKey kKey = InvokeKey::from_bytes(
+    {0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B, 0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B});
 
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t found = 0;
@@ -36,7 +36,9 @@ TEST(BridgeScripts, AreInstalledInTheirOrderWithThisLaunchsValues) {
   // The key is in the transport only, and no placeholder is left anywhere.
   const std::regex placeholder("__[A-Z_]+__");
   for (std::size_t i = 0; i < all.size(); ++i) {
-    if (i != 1) EXPECT_EQ(all[i].find("HelloWorld"), std::string::npos) << i;
+    if (i != 1) {
+      EXPECT_EQ(all[i].find("HelloWorld"), std::string::npos) << i;
+    }
     for (std::sregex_iterator it(all[i].begin(), all[i].end(), placeholder), end; it != end; ++it) {
       EXPECT_TRUE(it->str().starts_with("__ZIRFO_")) << it->str();
     }

@@ -147,7 +147,8 @@ TEST_F(Transport, AnswersEachMalformedRequestWithAOneLineFault) {
     EXPECT_EQ(text_of(response), text);
     expect_cors(response);
   }
-  const Response gone = std::get<Response>(application_->transport().handle(post("plugin%3Aapp%7Cversion"), std::nullopt));
+  const Response gone =
+      std::get<Response>(application_->transport().handle(post("plugin%3Aapp%7Cversion"), std::nullopt));
   EXPECT_EQ(gone.status, 500);
   EXPECT_EQ(text_of(gone), "failed to acquire webview reference");
 }
@@ -249,10 +250,9 @@ TEST_F(Transport, AnswersChannelMessagesByRunningTheirHandlerInThePage) {
   EXPECT_EQ(script(R"({"cmd":"plugin:app|version","callback":11,"error":22,"invokeKey":")" + kKey + "\"}", view),
             "window.__ZIRFO_BRIDGE__.runCallback(22, \"the message carries no arguments\")");
   // Without both callback ids no one can be answered.
-  for (const char* unanswerable : {"not json", "[]",
-                                          R"({"cmd":"plugin:app|version","callback":11,"payload":{}})",
-                                          R"({"cmd":"x","callback":-1,"error":22,"payload":{}})",
-                                          R"({"cmd":"x","callback":4294967296,"error":22,"payload":{}})"}) {
+  for (const char* unanswerable : {"not json", "[]", R"({"cmd":"plugin:app|version","callback":11,"payload":{}})",
+                                   R"({"cmd":"x","callback":-1,"error":22,"payload":{}})",
+                                   R"({"cmd":"x","callback":4294967296,"error":22,"payload":{}})"}) {
     auto outcome = transport.handle_message(unanswerable, view);
     ASSERT_TRUE(std::holds_alternative<Discarded>(outcome)) << unanswerable;
     EXPECT_EQ(std::get<Discarded>(outcome).diagnostic, "") << unanswerable;

@@ -32,8 +32,8 @@ TEST(InvokeKey, IsTwentyZ85CharactersFreshForEveryLaunch) {
 }
 
 TEST(InvokeKey, MatchesOnlyTheWholeKey) {
-  const auto key = InvokeKey::from_bytes({0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B, 0x86, 0x4F, 0xD2, 0x6F,
-                                          0xB5, 0x59, 0xF7, 0x5B});
+  const auto key = InvokeKey::from_bytes(
+      {0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B, 0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B});
   EXPECT_TRUE(key.matches("HelloWorldHelloWorld"));
   for (const char* other : {"", "HelloWorldHelloWorl", "HelloWorldHelloWorlD", "HelloWorldHelloWorld ",
                             "helloWorldHelloWorld", "HelloWorldHelloWorldHelloWorld"}) {

@@ -49,11 +49,12 @@ std::vector<KnownCommand> every_manifest_command() {
     const acl::PermissionSet* defaults = manifest.set(acl::kDefaultSet);
     for (const auto& permission : manifest.permissions) {
       for (const auto& command : permission.allowed) {
-        const bool in_defaults = std::find(defaults->members.begin(), defaults->members.end(),
-                                           permission.identifier) != defaults->members.end();
+        const bool in_defaults = std::find(defaults->members.begin(), defaults->members.end(), permission.identifier) !=
+                                 defaults->members.end();
         // The core default gathers every built-in plugin's default set; the log plugin is not
         // built in, and of the shell plugin only open is granted.
-        const bool granted = manifest.key.starts_with("core:") ? in_defaults : manifest.key == "shell" && command == "open";
+        const bool granted =
+            manifest.key.starts_with("core:") ? in_defaults : manifest.key == "shell" && command == "open";
         commands.push_back({"plugin:" + manifest.plugin() + "|" + command, granted});
       }
     }
@@ -194,8 +195,8 @@ TEST(CommandCheck, MatchesWindowLabelsAsWholeLabelGlobs) {
   capability.windows = {"ma?n", "tool-*"};
   acl::Authority authority(acl::resolve(capability, acl::permission_manifests()).value());
   const std::vector<std::pair<std::string, bool>> labels = {
-      {"main", true}, {"maxn", true}, {"moin", false}, {"tool-", true}, {"tool-palette", true},
-      {"mainx", false}, {"xmain", false}, {"man", false}, {"tools", false}, {"", false}};
+      {"main", true},   {"maxn", true},   {"moin", false}, {"tool-", true},  {"tool-palette", true},
+      {"mainx", false}, {"xmain", false}, {"man", false},  {"tools", false}, {"", false}};
   for (const auto& [label, passes] : labels) {
     EXPECT_EQ(authority.check({"plugin:app|version", label, "none", kLocalOrigin}).ok(), passes) << label;
   }
