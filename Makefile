@@ -1,10 +1,11 @@
 # The two front doors: `make run` builds and opens the app, `make test` builds and runs
-# every test. Both install what they need first (scripts/setup).
+# every test. Both install what they need first (scripts/setup). `make bench` builds and runs
+# the benchmarks in a build folder of their own (bench/README.md).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build setup clean
+.PHONY: run test build setup clean bench
 
 setup:
 	scripts/setup
@@ -18,6 +19,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench:
+	bench/run
 
 clean:
 	rm -rf $(BUILD_DIR) page/dist
