@@ -26,6 +26,9 @@ GObjectPtr<WebKitWebContext> create_web_context(const app::ApplicationContext& c
       "base-data-directory", data_dir.get(), "base-cache-directory", data_dir.get(), nullptr));
   auto web_context = GObjectPtr<WebKitWebContext>::adopt(
       webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  // One page, loaded once from memory and never navigated away from: no page cache and the
+  // smallest memory cache will do.
+  webkit_web_context_set_cache_model(web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   GCharPtr cookie_file(g_build_filename(data_dir.get(), "cookies", nullptr));
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager.get()),
@@ -52,6 +55,12 @@ Result<HostWindow> create_window(const app::ApplicationContext& context, const c
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(), nullptr));
   if (!view) return Error{"could not create the web view"};
 
+  // The page is a small form that software drawing paints as it looks with GL compositing
+  // (pixel comparisons differ only in edge antialiasing, as two GL runs do). Compositing
+  // would cost the web process about 65 MiB, and on a cold shader cache seconds of shader
+  // compilation before the first frame reaches the screen (bench/README.md).
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window, entry.title.c_str());
   gtk_window_set_default_size(window, entry.width, entry.height);
