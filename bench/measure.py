@@ -111,6 +111,9 @@ def memory_of(pid):
     }
 
 
+PROCESS_KINDS = (("ui", "UI (the program)"), ("web", "web process"), ("network", "network process"))
+
+
 def process_kind(name):
     if name.startswith("WebKitWebProces"):
         return "web"
@@ -157,13 +160,15 @@ class Launch:
         return elapsed, json.loads(line[len("ready ") :])
 
     def cpu_ms(self):
-        total = 0.0
+        """CPU time used so far by the program and its web engine processes, by kind."""
+        per_kind = {}
         for pid in self.tree:
             try:
-                total += read_stat(pid)[2]
+                kind = process_kind(command_name(pid))
+                per_kind[kind] = per_kind.get(kind, 0.0) + read_stat(pid)[2]
             except OSError:
                 pass
-        return total
+        return per_kind
 
     def memory(self):
         """Sum and per-kind memory over the program and its web engine processes."""
@@ -222,13 +227,15 @@ def measure_startup(programs, runs, warmups, shader_cache):
         launch = Launch(programs[name], shader_cache)
         try:
             elapsed, timings = launch.wait_ready()
-            cpu = launch.cpu_ms()
+            cpu_by_kind = launch.cpu_ms()
         finally:
             launch.stop()
         if round_index // len(programs) < warmups:
             continue
         navigation_start = timings["timeOrigin"] - launch.started_wall * 1000
+        cpu = sum(cpu_by_kind.values())
         sample = {"ready": elapsed * 1000, "cpu": cpu, "navigation_start": navigation_start}
+        sample.update({f"cpu_{kind}": value for kind, value in cpu_by_kind.items()})
         for key in ("responseEnd", "domContentLoaded", "mounted", "painted", "reported", "loaded"):
             if timings.get(key) is not None:
                 sample[key] = navigation_start + timings[key]
@@ -469,9 +476,14 @@ def render(results):
         if key in host_start or key in base_start:
             cell = lambda figures: ms(figures[key]) if key in figures else ""
             lines.append(f"| {label} | {cell(host_start)} | {cell(base_start)} |")
+    lines += ["", "Start-up CPU time until the program has the page's message, medians by process:", "",
+              "| Process | breltoZIRFO | Baseline |", "|---|---:|---:|"]
+    for kind, label in PROCESS_KINDS:
+        cell = lambda figures: ms(figures[f"cpu_{kind}"]) if f"cpu_{kind}" in figures else ""
+        lines.append(f"| {label} | {cell(host_start)} | {cell(base_start)} |")
     lines += ["", "Memory at rest, median Pss by process:", "",
               "| Process | breltoZIRFO | Baseline |", "|---|---:|---:|"]
-    for kind, label in (("ui", "UI (the program)"), ("web", "web process"), ("network", "network process")):
+    for kind, label in PROCESS_KINDS:
         cell = lambda name: mib(memory[name]["per_kind"][kind]) if kind in memory[name]["per_kind"] else ""
         lines.append(f"| {label} | {cell('host')} | {cell('baseline')} |")
     return "\n".join(lines) + "\n"

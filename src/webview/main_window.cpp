@@ -55,10 +55,11 @@ Result<HostWindow> create_window(const app::ApplicationContext& context, const c
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(), nullptr));
   if (!view) return Error{"could not create the web view"};
 
-  // The page is a small form that software drawing paints as it looks with GL compositing
-  // (pixel comparisons differ only in edge antialiasing, as two GL runs do). Compositing
-  // would cost the web process about 65 MiB, and on a cold shader cache seconds of shader
-  // compilation before the first frame reaches the screen (bench/README.md).
+  // The page is a small form that software drawing paints as GL compositing does: screen
+  // captures differ only in the antialiasing of glyph and corner edges (under 1% of the
+  // window's pixels, mostly by 1 or 2 of 255 levels). Compositing would cost the web process
+  // about 65 MiB and, on a cold shader cache, seconds of shader compilation before the first
+  // frame reaches the screen (bench/README.md).
   webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
