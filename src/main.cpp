@@ -6,9 +6,12 @@
 
 // Arguments are ignored: everything the host needs is compiled in.
 int main() {
+  auto builder = zirfo::app::default_builder();
   const zirfo::app::StartupSteps steps{
       [] { return zirfo::app::build_application_context(zirfo::assets::embedded_assets()); },
-      zirfo::webview::run_application,
+      [&builder](zirfo::app::ApplicationContext context) {
+        return zirfo::webview::run_application(std::move(builder), std::move(context));
+      },
   };
   std::exit(zirfo::app::run_startup(steps, std::cerr));
 }

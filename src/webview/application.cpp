@@ -13,7 +13,7 @@ namespace zirfo::webview {
 namespace {
 
 struct RunState {
-  app::ApplicationContext context;
+  std::unique_ptr<app::Application> application;
   GMainLoop* loop = nullptr;
   int open_windows = 0;
   int exit_status = 0;
@@ -29,24 +29,26 @@ void on_window_destroyed(GtkWidget*, gpointer data) {
 
 gboolean create_windows(gpointer data) {
   auto* state = static_cast<RunState*>(data);
-  for (const auto& entry : state->context.config.windows) {
+  auto fail = [state](const std::string& error) {
+    std::cerr << "Failed to setup app: " << error << std::endl;
+    state->exit_status = app::kExitStartupFailure;
+    g_main_loop_quit(state->loop);
+    return G_SOURCE_REMOVE;
+  };
+  for (const auto& entry : state->application->context().config.windows) {
     if (!entry.create) continue;
-    auto window = create_window(state->context, entry);
-    if (!window) {
-      std::cerr << "Failed to setup app: " << window.error() << std::endl;
-      state->exit_status = app::kExitStartupFailure;
-      g_main_loop_quit(state->loop);
-      return G_SOURCE_REMOVE;
-    }
+    auto window = create_window(*state->application, entry);
+    if (!window) return fail(window.error());
     ++state->open_windows;
     g_signal_connect(window->window, "destroy", G_CALLBACK(on_window_destroyed), state);
   }
+  if (auto setup = state->application->run_setup_hook(); !setup) return fail(setup.error());
   return G_SOURCE_REMOVE;
 }
 
 }  // namespace
 
-int run_application(app::ApplicationContext context) {
+int run_application(app::Builder builder, app::ApplicationContext context) {
   GError* raw_error = nullptr;
   if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &raw_error)) {
     GErrorPtr error(raw_error);
@@ -57,7 +59,14 @@ int run_application(app::ApplicationContext context) {
   GMainContext* main_context = g_main_context_default();
   if (!g_main_context_acquire(main_context)) return 1;
 
-  RunState state{std::move(context)};
+  auto application = std::move(builder).build(std::move(context));
+  if (!application) {
+    std::cerr << "error while running the application: " << application.error() << std::endl;
+    g_main_context_release(main_context);
+    return app::kExitStartupFailure;
+  }
+
+  RunState state{std::move(application).value()};
   state.loop = g_main_loop_new(main_context, FALSE);
   g_idle_add_full(G_PRIORITY_HIGH, create_windows, &state, nullptr);
   g_main_loop_run(state.loop);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/application_context.hpp"
+#include "app/application.hpp"
 
 namespace zirfo::webview {
 
-// Starts GTK, opens the configured windows once the event loop runs, and runs the loop
-// until the last window is gone. Returns the process's exit status.
-int run_application(app::ApplicationContext context);
+// Starts GTK, builds the application (plugins registered and set up), opens the configured
+// windows once the event loop runs, then runs the setup hook, and runs the loop until the
+// last window is gone. Returns the process's exit status.
+int run_application(app::Builder builder, app::ApplicationContext context);
 
 }  // namespace zirfo::webview

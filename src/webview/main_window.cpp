@@ -1,10 +1,14 @@
 #include "webview/main_window.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
+#include "config/data_directory.hpp"
+#include "webview/command_scheme.hpp"
 #include "webview/scheme_response.hpp"
+#include "webview/user_scripts.hpp"
 
 namespace zirfo::webview {
 namespace {
@@ -19,20 +23,24 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
 }
 
 // The one web context of the app: website data (the page's localStorage) and cache live in
-// $XDG_DATA_HOME/<identifier>, cookies in a text file there.
-GObjectPtr<WebKitWebContext> create_web_context(const app::ApplicationContext& context) {
-  GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), context.config.identifier.c_str(), nullptr));
-  auto data_manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
-      "base-data-directory", data_dir.get(), "base-cache-directory", data_dir.get(), nullptr));
-  auto web_context = GObjectPtr<WebKitWebContext>::adopt(
-      webkit_web_context_new_with_website_data_manager(data_manager.get()));
+// the entry's data directory, cookies in a text file there; an incognito window keeps nothing.
+GObjectPtr<WebKitWebContext> create_web_context(const app::Application& application,
+                                                const config::WindowEntry& entry) {
+  const app::ApplicationContext& context = application.context();
+  const auto paths = config::website_data_paths(entry, context.config.identifier, g_get_user_data_dir());
+  auto data_manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
+      paths ? webkit_website_data_manager_new("base-data-directory", paths->directory.c_str(), "base-cache-directory",
+                                              paths->directory.c_str(), nullptr)
+            : webkit_website_data_manager_new_ephemeral());
+  auto web_context =
+      GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   // One page, loaded once from memory and never navigated away from: no page cache and the
   // smallest memory cache will do.
   webkit_web_context_set_cache_model(web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-
-  GCharPtr cookie_file(g_build_filename(data_dir.get(), "cookies", nullptr));
-  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager.get()),
-                                               cookie_file.get(), WEBKIT_COOKIE_PERSISTENT_STORAGE_TEXT);
+  if (paths) {
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager.get()),
+                                                 paths->cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_TEXT);
+  }
 
   const std::string scheme(assets::kAppScheme);
   webkit_web_context_register_uri_scheme(web_context.get(), scheme.c_str(), serve_asset,
@@ -40,6 +48,7 @@ GObjectPtr<WebKitWebContext> create_web_context(const app::ApplicationContext& c
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  register_command_scheme(web_context.get(), application);
   return web_context;
 }
 
@@ -48,31 +57,66 @@ std::string page_url(const config::WindowEntry& entry) {
   return entry.url == "index.html" ? root : root + "/" + entry.url;
 }
 
-}  // namespace
+// The pixels stay in the executable; the pixbuf only points at them.
+GObjectPtr<GdkPixbuf> pixbuf_of(const config::WindowIcon& icon) {
+  GBytesPtr pixels(g_bytes_new_static(icon.rgba.data(), icon.rgba.size()));
+  return GObjectPtr<GdkPixbuf>::adopt(
+      gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4));
+}
 
-Result<HostWindow> create_window(const app::ApplicationContext& context, const config::WindowEntry& entry) {
-  auto web_context = create_web_context(context);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(), nullptr));
-  if (!view) return Error{"could not create the web view"};
-
+void apply_view_settings(WebKitWebView* view, const config::WindowEntry& entry) {
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_javascript(settings, !entry.javascript_disabled);
+  // The web inspector exists only where the entry asks for it.
+  webkit_settings_set_enable_developer_extras(settings, entry.devtools.value_or(false));
+  if (entry.user_agent) webkit_settings_set_user_agent(settings, entry.user_agent->c_str());
   // The page is a small form that software drawing paints as GL compositing does: screen
   // captures differ only in the antialiasing of glyph and corner edges (under 1% of the
   // window's pixels, mostly by 1 or 2 of 255 levels). Compositing would cost the web process
   // about 65 MiB and, on a cold shader cache, seconds of shader compilation before the first
   // frame reaches the screen (bench/README.md).
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
+void apply_window_settings(GtkWindow* window, WebKitWebView* view, const config::WindowEntry& entry,
+                           const config::WindowIcon& icon) {
+  const int width = static_cast<int>(std::lround(entry.width));
+  const int height = static_cast<int>(std::lround(entry.height));
   gtk_window_set_title(window, entry.title.c_str());
-  gtk_window_set_default_size(window, entry.width, entry.height);
+  gtk_window_set_default_size(window, width, height);
   // A window that cannot be resized takes its content's size request, not its default size.
-  gtk_widget_set_size_request(GTK_WIDGET(view), entry.width, entry.height);
+  if (!entry.resizable) gtk_widget_set_size_request(GTK_WIDGET(view), width, height);
   gtk_window_set_resizable(window, entry.resizable);
+  gtk_window_set_decorated(window, entry.decorations);
+  gtk_window_set_deletable(window, entry.closable);
+  gtk_window_set_focus_on_map(window, entry.focus);
+  if (entry.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_icon(window, pixbuf_of(icon).get());
+}
+
+}  // namespace
+
+Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry) {
+  auto web_context = create_web_context(application, entry);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(), nullptr));
+  if (!view) return Error{"could not create the web view"};
+  apply_view_settings(view, entry);
+
+  auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  apply_window_settings(window, view, entry, application.context().default_window_icon);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));  // the window owns the view
+  if (auto bridge = install_bridge(view, application, entry.label); !bridge) {
+    gtk_widget_destroy(GTK_WIDGET(window));
+    return Error{bridge.error()};
+  }
 
   webkit_web_view_load_uri(view, page_url(entry).c_str());
-  gtk_widget_show_all(GTK_WIDGET(window));
-  gtk_widget_grab_focus(GTK_WIDGET(view));
+  gtk_widget_show(GTK_WIDGET(view));
+  if (entry.visible) gtk_widget_show(GTK_WIDGET(window));
+  if (entry.visible && entry.focus) {
+    gtk_window_present(window);
+    gtk_widget_grab_focus(GTK_WIDGET(view));
+  }
   return HostWindow{window, view};
 }
 

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "app/application_context.hpp"
+#include "app/application.hpp"
 #include "common/result.hpp"
 
 namespace zirfo::webview {
@@ -16,7 +16,8 @@ struct HostWindow {
 };
 
 // Creates the window for one entry of the configuration, registers the host's schemes on
-// its web view and starts loading the entry's page. The context must outlive the window.
-Result<HostWindow> create_window(const app::ApplicationContext& context, const config::WindowEntry& entry);
+// its web view, installs the page bridge and starts loading the entry's page. The
+// application must outlive the window.
+Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry);
 
 }  // namespace zirfo::webview

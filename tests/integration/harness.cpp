@@ -70,9 +70,9 @@ void pump_for(std::chrono::milliseconds duration) {
 }
 
 HostSession::HostSession()
-    : context_(std::make_unique<app::ApplicationContext>(
-          app::build_application_context(assets::embedded_assets()).value())) {
-  auto window = webview::create_window(*context_, context_->config.windows.front());
+    : application_(
+          app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value()) {
+  auto window = webview::create_window(*application_, context().config.windows.front());
   if (!window) throw std::runtime_error(window.error());
   window_ = *window;
   gtk_window_present(window_.window);

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/application_context.hpp"
+#include "app/application.hpp"
 #include "webview/main_window.hpp"
 
 namespace zirfo::testing {
@@ -34,7 +34,8 @@ class HostSession {
 
   GtkWindow* window() const { return window_.window; }
   WebKitWebView* view() const { return window_.view; }
-  const app::ApplicationContext& context() const { return *context_; }
+  const app::ApplicationContext& context() const { return application_->context(); }
+  const app::Application& application() const { return *application_; }
 
   // The JSON text of an expression's value, computed in the page (JSON.stringify in the
   // page keeps object key order). Fails the test on a script exception.
@@ -58,7 +59,7 @@ class HostSession {
   void reload();
 
  private:
-  std::unique_ptr<app::ApplicationContext> context_;
+  std::unique_ptr<app::Application> application_;
   webview::HostWindow window_{};
   void wait_for_page();
   // Sends input events, then waits until the page has counted the given event type.
@@ -66,7 +67,9 @@ class HostSession {
                          std::chrono::milliseconds timeout = 10s);
 };
 
-// The folder each test process uses as HOME and XDG base; made by the test main.
+// The folder each test process uses as HOME and XDG base; made by the test main, or taken
+// from kSharedHomeVariable when a test starts another run of the tests on its folders.
 const std::string& scratch_home();
+inline constexpr const char* kSharedHomeVariable = "ZIRFO_TEST_HOME";
 
 }  // namespace zirfo::testing

@@ -13,6 +13,7 @@ namespace zirfo::testing {
 
 const std::string& scratch_home() {
   static const std::string home = [] {
+    if (const char* shared = g_getenv(kSharedHomeVariable)) return std::string(shared);
     gchar* dir = g_dir_make_tmp("zirfo-test-XXXXXX", nullptr);
     std::string path = dir;
     g_free(dir);
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int status = RUN_ALL_TESTS();
+  if (g_getenv(zirfo::testing::kSharedHomeVariable)) return status;  // the starting run removes it
   gchar* argv_rm[] = {const_cast<gchar*>("rm"), const_cast<gchar*>("-rf"), const_cast<gchar*>(home.c_str()), nullptr};
   g_spawn_sync(nullptr, argv_rm, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   return status;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace zirfo::testing {
 namespace {
@@ -50,9 +51,13 @@ Window find_window(Display* display, Window root, const std::string& title) {
 }  // namespace
 
 HostProcess::HostProcess(std::vector<std::string> arguments,
+                         std::map<std::string, std::optional<std::string>> environment)
+    : HostProcess(ZIRFO_HOST_EXECUTABLE, std::move(arguments), std::move(environment)) {}
+
+HostProcess::HostProcess(const std::string& executable, std::vector<std::string> arguments,
                          std::map<std::string, std::optional<std::string>> environment) {
   stderr_path_ = scratch_home() + "/host-stderr-" + std::to_string(g_get_monotonic_time()) + ".txt";
-  std::vector<std::string> argv_text{ZIRFO_HOST_EXECUTABLE};
+  std::vector<std::string> argv_text{executable};
   argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (auto& text : argv_text) argv.push_back(text.data());

@@ -20,6 +20,9 @@ class HostProcess {
   // empty optional, remove) variables of this test process's environment.
   explicit HostProcess(std::vector<std::string> arguments = {},
                        std::map<std::string, std::optional<std::string>> environment = {});
+  // The same for another copy of the program, such as the one a package installed.
+  HostProcess(const std::string& executable, std::vector<std::string> arguments,
+              std::map<std::string, std::optional<std::string>> environment);
   ~HostProcess();
   HostProcess(const HostProcess&) = delete;
   HostProcess& operator=(const HostProcess&) = delete;

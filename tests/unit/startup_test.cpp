@@ -8,7 +8,7 @@
 namespace zirfo::app {
 namespace {
 
-ApplicationContext empty_context() { return ApplicationContext{config::build_configuration(), {}}; }
+ApplicationContext empty_context() { return build_application_context({}).value(); }
 
 TEST(Startup, BuildsTheContextOnANamedThreadWithAnEightMebibyteStack) {
   size_t stack_size = 0;

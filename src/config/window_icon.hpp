@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace zirfo::config {
+
+// An image as plain pixels: rows top to bottom, four bytes per pixel (red, green, blue and
+// alpha, not premultiplied).
+struct WindowIcon {
+  int width = 0;
+  int height = 0;
+  std::span<const std::uint8_t> rgba;
+};
+
+// The maker's mark, 32 x 32, black on transparent: the icon of every window that has none of
+// its own. Generated at build time (tools/make_icon.cpp) and stored uncompressed.
+WindowIcon default_window_icon();
+
+}  // namespace zirfo::config

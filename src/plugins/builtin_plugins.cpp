@@ -1,0 +1,67 @@
+#include "plugins/builtin_plugins.hpp"
+
+#include <functional>
+#include <map>
+
+namespace zirfo::plugins {
+namespace {
+
+using Handler = std::function<CommandResult(const Caller&)>;
+
+// A built-in plugin: a fixed table of the commands it answers, all on the main thread.
+class BuiltinPlugin final : public Plugin {
+ public:
+  BuiltinPlugin(std::string name, std::map<std::string, Handler, std::less<>> handlers)
+      : name_(std::move(name)), handlers_(std::move(handlers)) {}
+
+  std::string_view name() const override { return name_; }
+
+  CommandResult handle(std::string_view command, const Json&, const Caller& caller) const override {
+    const auto handler = handlers_.find(command);
+    if (handler == handlers_.end()) return command_not_found(command);
+    return handler->second(caller);
+  }
+
+ private:
+  std::string name_;
+  std::map<std::string, Handler, std::less<>> handlers_;
+};
+
+constexpr const char* kNoWindowText = "window not found";
+
+// A window command answers from the live window the call came from.
+Handler from_window(std::function<Json(const WindowAccess&)> read) {
+  return [read = std::move(read)](const Caller& caller) -> CommandResult {
+    if (!caller.window) return Error{kNoWindowText};
+    return read(*caller.window);
+  };
+}
+
+Handler constant(Json value) {
+  return [value = std::move(value)](const Caller&) -> CommandResult { return value; };
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<Plugin>> builtin_plugins(const PackageIdentity& package) {
+  std::vector<std::unique_ptr<Plugin>> plugins;
+  plugins.push_back(std::make_unique<BuiltinPlugin>(
+      "app", std::map<std::string, Handler, std::less<>>{{"version", constant(package.version)},
+                                                         {"name", constant(package.name)},
+                                                         {"identifier", constant(package.identifier)}}));
+  for (const char* name : {"event", "image", "menu", "path", "resources", "webview"}) {
+    plugins.push_back(std::make_unique<BuiltinPlugin>(name, std::map<std::string, Handler, std::less<>>{}));
+  }
+  plugins.push_back(std::make_unique<BuiltinPlugin>(
+      "window", std::map<std::string, Handler, std::less<>>{
+                    {"title", from_window([](const WindowAccess& w) { return Json(w.title()); })},
+                    {"inner_size", from_window([](const WindowAccess& w) {
+                       const PixelSize size = w.inner_size();
+                       return Json{{"width", size.width}, {"height", size.height}};
+                     })},
+                    {"scale_factor", from_window([](const WindowAccess& w) { return Json(w.scale_factor()); })},
+                    {"is_resizable", from_window([](const WindowAccess& w) { return Json(w.is_resizable()); })}}));
+  return plugins;
+}
+
+}  // namespace zirfo::plugins

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <optional>
+#include <string>
+
+#include "app/application.hpp"
+#include "ipc/command_transport.hpp"
+
+namespace zirfo::webview {
+
+// What a web view of the host carries for its commands: the application and its labels.
+// Attached when the bridge is installed, dropped when the view is destroyed.
+struct BridgeAttachment {
+  const app::Application* application;
+  std::string window_label;
+  std::string webview_label;
+};
+
+void attach_bridge(WebKitWebView* view, BridgeAttachment attachment);
+// Nothing once the view is destroyed (or for a view the host did not set up).
+const BridgeAttachment* bridge_attachment(WebKitWebView* view);
+
+// The view as the command transport sees it.
+ipc::ViewIdentity view_identity(WebKitWebView* view, const BridgeAttachment& attachment);
+// The window the view sits in, or null when it sits in none.
+GtkWindow* window_of(WebKitWebView* view);
+
+}  // namespace zirfo::webview

@@ -1,0 +1,85 @@
+#include "webview/command_scheme.hpp"
+
+#include <libsoup/soup.h>
+
+#include <iostream>
+#include <string>
+#include <variant>
+
+#include "common/glib_ptr.hpp"
+#include "ipc/protocol.hpp"
+#include "webview/bridge_attachment.hpp"
+#include "webview/scheme_response.hpp"
+#include "webview/window_access.hpp"
+
+namespace zirfo::webview {
+namespace {
+
+std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
+  std::vector<std::uint8_t> body;
+  auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));  // transfer full
+  if (!stream) return body;
+  // The engine hands the body over as an in-memory stream, so reading it does not block.
+  std::uint8_t chunk[16 * 1024];
+  for (;;) {
+    const gssize got = g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, nullptr);
+    if (got <= 0) break;
+    body.insert(body.end(), chunk, chunk + got);
+  }
+  return body;
+}
+
+ipc::SchemeRequest plain_request(WebKitURISchemeRequest* request) {
+  ipc::SchemeRequest plain;
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  plain.method = method ? method : "GET";
+  plain.url = webkit_uri_scheme_request_get_uri(request);
+  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+    SoupMessageHeadersIter iter;
+    soup_message_headers_iter_init(&iter, headers);
+    const char* name = nullptr;
+    const char* value = nullptr;
+    while (soup_message_headers_iter_next(&iter, &name, &value)) plain.headers.emplace_back(name, value);
+  }
+  plain.body = read_body(request);
+  return plain;
+}
+
+void handle_command_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* application = static_cast<const app::Application*>(data);
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  const BridgeAttachment* attachment = view ? bridge_attachment(view) : nullptr;
+  std::optional<ipc::ViewIdentity> identity;
+  if (attachment) identity = view_identity(view, *attachment);
+
+  auto outcome = application->transport().handle(plain_request(request), identity);
+  if (auto* response = std::get_if<Response>(&outcome)) {
+    finish_with_response(request, std::move(*response));
+    return;
+  }
+  if (auto* discarded = std::get_if<ipc::Discarded>(&outcome)) {
+    // Left unfinished on purpose: a wrong key gets no answer at all.
+    std::cerr << discarded->diagnostic << std::endl;
+    return;
+  }
+  GtkWindow* window = window_of(view);
+  const GtkWindowAccess window_access(window);
+  const plugins::Caller caller{identity->window_label, identity->webview_label, window ? &window_access : nullptr};
+  auto pending = GObjectPtr<WebKitURISchemeRequest>::ref(request);
+  application->tasks().run(
+      std::move(std::get<ipc::PreparedCommand>(outcome)), caller,
+      [pending](plugins::CommandResult result) { finish_with_response(pending.get(), ipc::answer_for(result)); });
+}
+
+}  // namespace
+
+void register_command_scheme(WebKitWebContext* context, const app::Application& application) {
+  const std::string scheme(ipc::kCommandScheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), handle_command_request,
+                                         const_cast<app::Application*>(&application), nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace zirfo::webview

@@ -1,0 +1,133 @@
+// Where the web view keeps the page's data: $XDG_DATA_HOME/ch.brelto.zirfo, across runs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "harness.hpp"
+#include "host_process.hpp"
+
+namespace zirfo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProbeKey = "zirfo-probe";
+constexpr const char* kWriteVariable = "ZIRFO_PROBE_WRITE";    // a run that stores this value and ends
+constexpr const char* kExpectVariable = "ZIRFO_PROBE_EXPECT";  // a run that checks the stored value
+
+fs::path data_folder() { return fs::path(g_get_user_data_dir()) / "ch.brelto.zirfo"; }
+
+// Whether the engine's storage files (database and write-ahead log) hold the text yet.
+bool storage_files_contain(const std::string& text) {
+  std::error_code error;
+  for (const auto& file : fs::directory_iterator(data_folder() / "localstorage", error)) {
+    std::ifstream in(file.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string stored_probe(HostSession& host) {
+  return host.eval("localStorage.getItem('" + std::string(kProbeKey) + "')");
+}
+
+// One run of this test program on this test's folders, as a process of its own: it opens the
+// host window, stores or checks the probe, closes the window and ends.
+struct RunOutcome {
+  int status;
+  std::string output;
+};
+RunOutcome run_probe_process(const char* variable, const std::string& value) {
+  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+  gchar* argv[] = {self, const_cast<gchar*>("--gtest_also_run_disabled_tests"),
+                   const_cast<gchar*>("--gtest_filter=WebsiteDataProbe.DISABLED_StoreOrCheck"), nullptr};
+  gchar** envp = g_environ_setenv(g_get_environ(), kSharedHomeVariable, scratch_home().c_str(), TRUE);
+  envp = g_environ_setenv(envp, variable, value.c_str(), TRUE);
+  gchar* output = nullptr;
+  gint wait_status = 0;
+  GError* error = nullptr;
+  const bool ran = g_spawn_sync(nullptr, argv, envp, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, &output, nullptr,
+                                &wait_status, &error);
+  RunOutcome outcome{ran && g_spawn_check_wait_status(wait_status, nullptr) ? 0 : 1, ran ? output : error->message};
+  if (error) g_error_free(error);
+  g_free(output);
+  g_strfreev(envp);
+  g_free(self);
+  return outcome;
+}
+
+// Not a test of its own: the run that run_probe_process starts.
+TEST(WebsiteDataProbe, DISABLED_StoreOrCheck) {
+  HostSession host;
+  if (const char* value = g_getenv(kWriteVariable)) {
+    // The window closes and the process ends right after the change.
+    host.run("localStorage.setItem('" + std::string(kProbeKey) + "', '" + value + "')");
+  } else {
+    EXPECT_EQ(stored_probe(host), g_getenv(kExpectVariable));
+  }
+}
+
+TEST(WebsiteData, KeepsThePageStorageInTheIdentifierFolder) {
+  fs::remove_all(g_get_user_data_dir());
+  {
+    HostSession host;
+    host.run("localStorage.setItem('" + std::string(kProbeKey) + "', 'here')");
+  }
+  ASSERT_TRUE(fs::is_directory(data_folder() / "localstorage"));
+  int storage_files = 0;
+  for (const auto& file : fs::directory_iterator(data_folder() / "localstorage")) {
+    storage_files += file.path().extension() == ".localstorage";
+  }
+  EXPECT_EQ(storage_files, 1);
+  // The identifier folder is the only thing the engine made in the user's data directory.
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(g_get_user_data_dir())) made.push_back(entry.path().filename());
+  EXPECT_EQ(made, std::vector<std::string>{"ch.brelto.zirfo"});
+}
+
+TEST(WebsiteData, AValueStoredInOneRunIsReadInTheNext) {
+  // Two processes, each closing its window as soon as it is done.
+  const RunOutcome write = run_probe_process(kWriteVariable, "first run");
+  ASSERT_EQ(write.status, 0) << write.output;
+  const RunOutcome check = run_probe_process(kExpectVariable, "\"first run\"");
+  EXPECT_EQ(check.status, 0) << check.output;
+}
+
+TEST(WebsiteData, AValueStoredInOneWindowIsReadInTheNextOfTheSameProcess) {
+  {
+    HostSession first;
+    first.run("localStorage.setItem('" + std::string(kProbeKey) + "', 'first window')");
+  }
+  HostSession second;
+  EXPECT_EQ(stored_probe(second), "\"first window\"");
+}
+
+// The executable itself: its page stores the language it chose from the system language, and
+// the next run finds it there.
+TEST(WebsiteData, TheExecutableKeepsThePagePreferencesForTheNextRun) {
+  fs::remove_all(data_folder());
+  HostProcess host({}, {{"LANG", "de_CH.UTF-8"}, {"LC_ALL", std::nullopt}, {"LANGUAGE", std::nullopt}});
+  const unsigned long window = host.wait_for_window("breltoZIRFO");
+  ASSERT_NE(window, 0u) << host.standard_error();
+  // The page writes the language, then the theme, once it is first drawn.
+  ASSERT_TRUE(pump_until([] { return storage_files_contain("zirfo-theme"); }, 30s));
+  host.request_close(window);
+  ASSERT_EQ(host.wait(), 0);
+
+  HostSession next;  // in this process's own locale, which is not German
+  EXPECT_EQ(next.eval("[localStorage.getItem('zirfo-lang'), localStorage.getItem('zirfo-theme')]"), R"(["de","dark"])");
+}
+
+TEST(WebsiteData, DeletingTheFolderResetsTheStorage) {
+  ASSERT_EQ(run_probe_process(kWriteVariable, "kept").status, 0);
+  ASSERT_TRUE(storage_files_contain(kProbeKey));
+  fs::remove_all(data_folder());
+  const RunOutcome check = run_probe_process(kExpectVariable, "null");
+  EXPECT_EQ(check.status, 0) << check.output;
+}
+
+}  // namespace
+}  // namespace zirfo::testing

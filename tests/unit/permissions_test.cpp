@@ -1,0 +1,241 @@
+// The permission tables, the check and the dispatch texts over every command the manifests
+// know, plus names they do not.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <variant>
+
+#include "acl/authority.hpp"
+#include "acl/capability.hpp"
+#include "acl/manifests.hpp"
+#include "acl/origin.hpp"
+#include "app/application.hpp"
+
+namespace zirfo {
+namespace {
+
+using plugins::Json;
+
+const acl::LocalSchemes kLocal{"zirfo", "localhost", {"zirfo-ipc"}};
+const acl::Origin kLocalOrigin = acl::classify_origin("zirfo://localhost/", kLocal);
+const acl::Origin kRemoteOrigin = acl::classify_origin("https://brelto.ch/breltozirfo", kLocal);
+
+class FixedWindow final : public plugins::WindowAccess {
+ public:
+  std::string title() const override { return "breltoZIRFO"; }
+  plugins::PixelSize inner_size() const override { return {1000, 960}; }
+  double scale_factor() const override { return 2; }
+  bool is_resizable() const override { return false; }
+};
+
+std::unique_ptr<app::Application> program() {
+  auto context = app::build_application_context({});
+  EXPECT_TRUE(context.ok());
+  auto application = app::default_builder().build(std::move(context).value());
+  EXPECT_TRUE(application.ok()) << application.error();
+  return std::move(application).value();
+}
+
+// Every command the manifests name, with whether the program's capability grants it.
+struct KnownCommand {
+  std::string name;
+  bool granted;
+};
+
+std::vector<KnownCommand> every_manifest_command() {
+  std::vector<KnownCommand> commands;
+  for (const auto& manifest : acl::permission_manifests()) {
+    const acl::PermissionSet* defaults = manifest.set(acl::kDefaultSet);
+    for (const auto& permission : manifest.permissions) {
+      for (const auto& command : permission.allowed) {
+        const bool in_defaults = std::find(defaults->members.begin(), defaults->members.end(), permission.identifier) !=
+                                 defaults->members.end();
+        // The core default gathers every built-in plugin's default set; the log plugin is not
+        // built in, and of the shell plugin only open is granted.
+        const bool granted =
+            manifest.key.starts_with("core:") ? in_defaults : manifest.key == "shell" && command == "open";
+        commands.push_back({"plugin:" + manifest.plugin() + "|" + command, granted});
+      }
+    }
+  }
+  return commands;
+}
+
+TEST(PermissionManifests, Know165CommandsThrough330Permissions) {
+  std::set<std::string> commands;
+  std::size_t permissions = 0;
+  for (const auto& manifest : acl::permission_manifests()) {
+    permissions += manifest.permissions.size();
+    for (const auto& permission : manifest.permissions) {
+      EXPECT_EQ(permission.allowed.size() + permission.denied.size(), 1u) << permission.identifier;
+      for (const auto& command : permission.allowed) {
+        commands.insert("plugin:" + manifest.plugin() + "|" + command);
+        EXPECT_NE(manifest.permission(acl::deny_identifier(command)), nullptr) << command;
+      }
+    }
+  }
+  EXPECT_EQ(commands.size(), 165u);
+  EXPECT_EQ(permissions, 330u);
+  EXPECT_EQ(acl::allow_identifier("set_title"), "allow-set-title");
+  EXPECT_EQ(acl::deny_identifier("create_webview_window"), "deny-create-webview-window");
+}
+
+TEST(PermissionTables, GrantEightyNineCommandsToTheMainWindowForLocalPages) {
+  auto tables = acl::resolve(acl::program_capability(), acl::permission_manifests());
+  ASSERT_TRUE(tables.ok()) << tables.error();
+  EXPECT_EQ(tables->allowed.size(), 89u);
+  const acl::Grant expected{true, "", {"main"}, {}, std::nullopt};
+  for (const auto& [command, grants] : tables->allowed) {
+    EXPECT_EQ(grants, std::vector<acl::Grant>{expected}) << command;
+  }
+  for (const auto& command : every_manifest_command()) {
+    EXPECT_EQ(tables->allowed.count(command.name), command.granted ? 1u : 0u) << command.name;
+  }
+  EXPECT_TRUE(tables->denied.empty());
+  EXPECT_TRUE(tables->command_scopes.empty());
+  EXPECT_TRUE(tables->global_scopes.empty());
+  EXPECT_FALSE(tables->has_app_manifest);
+}
+
+TEST(PermissionTables, AnUnknownReferenceFailsTheResolution) {
+  auto capability = acl::program_capability();
+  capability.permissions.push_back("shell:allow-teleport");
+  auto tables = acl::resolve(capability, acl::permission_manifests());
+  ASSERT_FALSE(tables.ok());
+  EXPECT_EQ(tables.error(), "unknown permission shell:allow-teleport");
+}
+
+TEST(PermissionTables, ADenyingPermissionRefusesEvenAGrantedCommand) {
+  auto capability = acl::program_capability();
+  capability.permissions.push_back("core:window:deny-title");
+  acl::Authority authority(acl::resolve(capability, acl::permission_manifests()).value());
+  auto verdict = authority.check({"plugin:window|title", "main", "main", kLocalOrigin});
+  ASSERT_FALSE(verdict.ok());
+  EXPECT_EQ(verdict.error(), "Command plugin:window|title not allowed by ACL");
+}
+
+// The answer a command gets from the check and the dispatch, run with a live window.
+std::string answer(const app::Application& application, const std::string& command, const acl::Origin& origin,
+                   const std::string& window_label = "main") {
+  ipc::CommandRouter router(application.context().permissions, application.plugins());
+  auto decision = router.route(command, Json::object(), {window_label, window_label, origin});
+  if (auto* result = std::get_if<plugins::CommandResult>(&decision)) {
+    return *result ? "ok " + result->value().dump() : "error " + result->error();
+  }
+  const auto& prepared = std::get<ipc::PreparedCommand>(decision);
+  if (prepared.plugin->name() == "shell") return "passes to shell " + prepared.command;
+  FixedWindow window;
+  auto result = prepared.run({window_label, window_label, &window});
+  return result ? "ok " + result->dump() : "error " + result.error();
+}
+
+TEST(CommandCheck, AnswersEveryManifestCommandFromTheMainWindow) {
+  const auto application = program();
+  const std::map<std::string, std::string> answered = {
+      {"plugin:app|version", "ok \"1.5.3\""},
+      {"plugin:app|name", "ok \"breltoZIRFO\""},
+      {"plugin:app|identifier", "ok \"ch.brelto.zirfo\""},
+      {"plugin:window|title", "ok \"breltoZIRFO\""},
+      {"plugin:window|inner_size", "ok {\"height\":960,\"width\":1000}"},
+      {"plugin:window|scale_factor", "ok 2.0"},
+      {"plugin:window|is_resizable", "ok false"},
+      {"plugin:shell|open", "passes to shell open"},
+  };
+  for (const auto& command : every_manifest_command()) {
+    std::string expected;
+    const std::string plugin = command.name.substr(7, command.name.find('|') - 7);
+    if (!command.granted) {
+      expected = "error Command " + command.name + " not allowed by ACL";
+    } else if (answered.count(command.name)) {
+      expected = answered.at(command.name);
+    } else if (plugin == "tray") {
+      expected = "error plugin tray not found";
+    } else {
+      expected = "error Command " + command.name.substr(command.name.find('|') + 1) + " not found";
+    }
+    EXPECT_EQ(answer(*application, command.name, kLocalOrigin), expected) << command.name;
+  }
+}
+
+TEST(CommandCheck, AnswersNamesNoManifestKnows) {
+  const auto application = program();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plugin:shell|execute", "error Command plugin:shell|execute not allowed by ACL"},
+      {"plugin:window|set_title", "error Command plugin:window|set_title not allowed by ACL"},
+      {"plugin:log|log", "error Command plugin:log|log not allowed by ACL"},
+      {"plugin:tray|new", "error plugin tray not found"},
+      {"plugin:window|teleport", "error Command plugin:window|teleport not allowed by ACL"},
+      {"plugin:nothing|here", "error Command plugin:nothing|here not allowed by ACL"},
+      {"plugin:app", "error Command plugin:app not allowed by ACL"},
+      {"plugin:APP|version", "error Command plugin:APP|version not allowed by ACL"},
+      {"version", "error Command version not found"},
+      {"plugin-app|version", "error Command plugin-app|version not found"},
+      {"Plugin:app|version", "error Command Plugin:app|version not found"},
+      {"plugin:__zirfo_channel__|fetch", "error plugin __zirfo_channel__ not found"},
+  };
+  for (const auto& [command, expected] : cases) {
+    EXPECT_EQ(answer(*application, command, kLocalOrigin), expected) << command;
+  }
+}
+
+TEST(CommandCheck, RefusesEveryPluginCommandToRemotePagesAndOtherWindows) {
+  const auto application = program();
+  for (const auto& command : every_manifest_command()) {
+    const std::string refusal = "error Command " + command.name + " not allowed by ACL";
+    EXPECT_EQ(answer(*application, command.name, kRemoteOrigin), refusal) << command.name;
+    EXPECT_EQ(answer(*application, command.name, kLocalOrigin, "settings"), refusal) << command.name;
+  }
+  // Names without the plugin prefix are not checked and answered as not found.
+  EXPECT_EQ(answer(*application, "version", kRemoteOrigin), "error Command version not found");
+}
+
+TEST(CommandCheck, MatchesWindowLabelsAsWholeLabelGlobs) {
+  auto capability = acl::program_capability();
+  capability.windows = {"ma?n", "tool-*"};
+  acl::Authority authority(acl::resolve(capability, acl::permission_manifests()).value());
+  const std::vector<std::pair<std::string, bool>> labels = {
+      {"main", true},   {"maxn", true},   {"moin", false}, {"tool-", true},  {"tool-palette", true},
+      {"mainx", false}, {"xmain", false}, {"man", false},  {"tools", false}, {"", false}};
+  for (const auto& [label, passes] : labels) {
+    EXPECT_EQ(authority.check({"plugin:app|version", label, "none", kLocalOrigin}).ok(), passes) << label;
+  }
+}
+
+TEST(CommandCheck, MatchesRemoteGrantsByUrlPattern) {
+  auto capability = acl::program_capability();
+  capability.context = acl::ExecutionContext{false, {"https://brelto.ch/*"}};
+  acl::Authority authority(acl::resolve(capability, acl::permission_manifests()).value());
+  EXPECT_TRUE(authority.check({"plugin:app|version", "main", "main", kRemoteOrigin}).ok());
+  const auto elsewhere = acl::classify_origin("https://example.org/", kLocal);
+  EXPECT_FALSE(authority.check({"plugin:app|version", "main", "main", elsewhere}).ok());
+  EXPECT_FALSE(authority.check({"plugin:app|version", "main", "main", kLocalOrigin}).ok());
+}
+
+TEST(OriginClassification, CallsTheHostsOwnSchemesLocal) {
+  const std::vector<std::pair<std::string, bool>> urls = {
+      {"zirfo://localhost", true},
+      {"zirfo://localhost/", true},
+      {"zirfo://localhost/index.html?x=1#y", true},
+      {"ZIRFO://LocalHost/", true},
+      {"zirfo-ipc://localhost/plugin%3Aapp%7Cversion", true},
+      {"zirfo-ipc://elsewhere/", true},
+      {"zirfo://elsewhere/", false},
+      {"zirfo://localhost.brelto.ch/", false},
+      {"zirfo:index.html", false},
+      {"https://localhost/", false},
+      {"https://brelto.ch/breltozirfo", false},
+      {"about:blank", false},
+      {"data:text/html,hi", false},
+      {"", false},
+      {"not a url", false},
+  };
+  for (const auto& [url, local] : urls) {
+    const auto origin = acl::classify_origin(url, kLocal);
+    EXPECT_EQ(origin.local, local) << url;
+    EXPECT_EQ(origin.url, url);
+  }
+}
+
+}  // namespace
+}  // namespace zirfo

@@ -1,0 +1,98 @@
+#include "ipc/task_pool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+namespace zirfo::ipc {
+namespace {
+
+using plugins::Json;
+
+// Reports the thread it ran on and whether it saw the window.
+class ThreadProbe final : public plugins::Plugin {
+ public:
+  std::string_view name() const override { return "probe"; }
+  plugins::Execution execution(std::string_view command) const override {
+    return command == "background" ? plugins::Execution::kWorker : plugins::Execution::kMainThread;
+  }
+  plugins::CommandResult handle(std::string_view, const Json&, const plugins::Caller& caller) const override {
+    if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ostringstream thread;
+    thread << std::this_thread::get_id();
+    finished = true;
+    return Json{{"thread", thread.str()}, {"window", caller.window != nullptr}};
+  }
+  bool slow = false;
+  mutable std::atomic<bool> finished = false;
+};
+
+class NoWindow final : public plugins::WindowAccess {
+  std::string title() const override { return ""; }
+  plugins::PixelSize inner_size() const override { return {}; }
+  double scale_factor() const override { return 1; }
+  bool is_resizable() const override { return false; }
+};
+
+std::string this_thread() {
+  std::ostringstream thread;
+  thread << std::this_thread::get_id();
+  return thread.str();
+}
+
+struct Delivered {
+  std::optional<Json> value;
+  std::string thread;
+};
+
+TEST(TaskPool, RunsWorkerCommandsOffTheMainThreadAndDeliversOnIt) {
+  GMainContext* main_context = g_main_context_new();
+  ThreadProbe probe;
+  NoWindow window;
+  {
+    TaskPool pool(main_context);
+    Delivered now, later;
+    pool.run({&probe, "now", Json::object(), plugins::Execution::kMainThread}, {"main", "main", &window},
+             [&](plugins::CommandResult result) {
+               now = {result.value(), this_thread()};
+             });
+    ASSERT_TRUE(now.value);
+    EXPECT_EQ(now.value->at("thread"), this_thread());
+    EXPECT_EQ(now.value->at("window"), true);
+
+    pool.run({&probe, "background", Json::object(), plugins::Execution::kWorker}, {"main", "main", &window},
+             [&](plugins::CommandResult result) {
+               later = {result.value(), this_thread()};
+             });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!later.value && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(main_context, TRUE);
+    ASSERT_TRUE(later.value);
+    EXPECT_NE(later.value->at("thread"), this_thread());
+    EXPECT_EQ(later.value->at("window"), false);
+    EXPECT_EQ(later.thread, this_thread());
+  }
+  g_main_context_unref(main_context);
+}
+
+TEST(TaskPool, WaitsForRunningCommandsWhenStopped) {
+  GMainContext* main_context = g_main_context_new();
+  ThreadProbe probe;
+  probe.slow = true;
+  {
+    TaskPool pool(main_context);
+    pool.run({&probe, "background", Json::object(), plugins::Execution::kWorker}, {"main", "main", nullptr},
+             [](plugins::CommandResult) {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(probe.finished);
+  }
+  EXPECT_TRUE(probe.finished);
+  while (g_main_context_iteration(main_context, FALSE)) {
+  }
+  g_main_context_unref(main_context);
+}
+
+}  // namespace
+}  // namespace zirfo::ipc
