@@ -4,19 +4,10 @@
 #include "config/semantic_version.hpp"
 #include "ipc/protocol.hpp"
 #include "plugins/builtin_plugins.hpp"
+#include "plugins/shell/shell_plugin.hpp"
 
 namespace zirfo::app {
 namespace {
-
-// The shell plugin's commands arrive with its own change; until then it is registered by
-// name and has none.
-class ShellPluginStandIn final : public plugins::Plugin {
- public:
-  std::string_view name() const override { return "shell"; }
-  plugins::CommandResult handle(std::string_view command, const plugins::Json&, const plugins::Caller&) const override {
-    return plugins::command_not_found(command);
-  }
-};
 
 acl::LocalSchemes local_schemes() {
   return {std::string(assets::kAppScheme), "localhost", {std::string(ipc::kCommandScheme)}};
@@ -60,7 +51,7 @@ Result<std::unique_ptr<Application>> Builder::build(ApplicationContext context) 
 
 Builder default_builder() {
   Builder builder;
-  builder.plugin(std::make_unique<ShellPluginStandIn>());
+  builder.plugin(plugins::shell::create());
   builder.setup([] { return success(); });
   return builder;
 }

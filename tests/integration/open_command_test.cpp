@@ -1,0 +1,109 @@
+// The page opens targets outside the web view through plugin:shell|open: called directly by
+// page script, or by the link interceptor for links meant for a new browsing context. A fake
+// xdg-open first on PATH records what the host started.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "harness.hpp"
+
+namespace zirfo::testing {
+namespace {
+
+const std::string kProductPage = "https://brelto.ch/breltozirfo?utm_source=breltozirfo&utm_medium=app";
+
+// Puts a folder with a fake xdg-open first on PATH for the life of the test process (each
+// integration test runs in a process of its own). The fake appends its arguments, one line
+// per start, to a log beside it.
+class FakeXdgOpen {
+ public:
+  FakeXdgOpen() : bin_(scratch_home() + "/bin"), log_(bin_ + "/xdg-open.log") {
+    std::filesystem::create_directories(bin_);
+    const auto script = bin_ + "/xdg-open";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "printf '%s|' \"$@\" >> '"
+                          << log_ << "'\necho >> '" << log_ << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms(0755));
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin_ + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  }
+
+  // Each start's arguments, joined by "|" and ended by one.
+  std::vector<std::string> starts() const {
+    std::vector<std::string> lines;
+    std::ifstream in(log_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  std::string bin_;
+  std::string log_;
+};
+
+class OpenCommandInPage : public ::testing::Test {
+ protected:
+  bool wait_for_starts(std::size_t count) {
+    return pump_until([&] { return launcher.starts().size() >= count; });
+  }
+
+  FakeXdgOpen launcher;  // before the host, so PATH is in place before anything starts
+  HostSession host;
+};
+
+TEST_F(OpenCommandInPage, PageCallStartsTheDesktopLauncherWithTheUrl) {
+  EXPECT_EQ(host.eval_async("return await window.__ZIRFO_BRIDGE__.invoke('plugin:shell|open', { path: '" +
+                            kProductPage + "' });"),
+            "null");
+  ASSERT_TRUE(wait_for_starts(1));
+  EXPECT_EQ(launcher.starts(), std::vector<std::string>{kProductPage + "|"});
+}
+
+TEST_F(OpenCommandInPage, RefusedCallsRejectWithTheirTextAndStartNothing) {
+  struct Refusal {
+    std::string arguments;
+    std::string text;
+  };
+  const std::vector<Refusal> refusals = {
+      {"{ path: 'file:///etc/passwd' }",
+       R"(Scoped command argument at position 0 was found, but failed regex validation ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)"},
+      {"{ path: 'https://a', with: 'xdg-open' }",
+       R"(Scoped command argument at position 0 was found, but failed regex validation ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)"},
+      {"{ path: 5 }", "invalid args `path` for command `open`: invalid type: integer `5`, expected a string"},
+      {"{}", "invalid args `path` for command `open`: command open missing required key path"},
+      {"{ path: 'https://ab', with: 'FireFox ' }", "invalid args `with` for command `open`: unknown program FireFox "},
+  };
+  for (const auto& [arguments, text] : refusals) {
+    const auto answer = host.eval_async("try { await window.__ZIRFO_BRIDGE__.invoke('plugin:shell|open', " + arguments +
+                                        "); return 'resolved'; } catch (error) { return error; }");
+    EXPECT_EQ(answer, nlohmann::json(text).dump()) << arguments;
+  }
+  pump_for(300ms);
+  EXPECT_TRUE(launcher.starts().empty());
+}
+
+TEST_F(OpenCommandInPage, LinkInterceptorOpensNewContextLinksAndLeavesOthersAlone) {
+  host.run(R"(
+    window.clicks = [];
+    document.body.insertAdjacentHTML('beforeend',
+      '<a id="maker" href="#" style="position:fixed;left:20px;top:20px;width:120px;height:30px">maker</a>' +
+      '<a id="external" href="https://example.org/page?x=1" target="_blank"' +
+      ' style="position:fixed;left:20px;top:80px;width:120px;height:30px"><span id="inside">external</span></a>');
+    document.addEventListener('click', e => clicks.push([e.target.id, e.isTrusted, e.defaultPrevented]));
+  )");
+  host.click("#maker");
+  host.click("#inside");
+  ASSERT_TRUE(wait_for_starts(1));
+  pump_for(300ms);  // room for a start the "#" link must not have caused
+  EXPECT_EQ(launcher.starts(), std::vector<std::string>{"https://example.org/page?x=1|"});
+  EXPECT_EQ(host.eval("clicks"), R"([["maker",true,false],["inside",true,true]])");
+}
+
+}  // namespace
+}  // namespace zirfo::testing
