@@ -304,6 +304,11 @@ def summarize_startup(samples):
     for name, runs in samples.items():
         keys = sorted(set().union(*(run.keys() for run in runs)))
         summary[name] = {key: median([run[key] for run in runs if key in run]) for key in keys}
+        shown = [run["shown"] for run in runs]
+        summary[name]["shown_p25"], summary[name]["shown_p75"] = percentile(shown, 25), percentile(shown, 75)
+    # The runs alternate, so each host run has a baseline run beside it under the same load.
+    pairs = zip(samples["host"], samples["baseline"])
+    summary["paired_ratio"] = median([host["shown"] / baseline["shown"] for host, baseline in pairs])
     return summary
 
 
@@ -412,6 +417,9 @@ def render(results):
     lines.append(f"| Start-up: process start to page mounted and painted (baseline: page loaded), median "
                  f"| {ms(host_start['shown'])} | {ms(base_start['shown'])} | {ratio:.2f}x "
                  f"| ≤ {STARTUP_RATIO_TARGET:.2f}x | {verdict(ratio <= STARTUP_RATIO_TARGET)} |")
+    lines.append(f"| the same, middle half of the runs (25th to 75th percentile); median of the per-round ratios "
+                 f"| {ms(host_start['shown_p25'])} to {ms(host_start['shown_p75'])} "
+                 f"| {ms(base_start['shown_p25'])} to {ms(base_start['shown_p75'])} | {start['paired_ratio']:.2f}x | | |")
     told_ratio = host_start["ready"] / base_start["ready"]
     lines.append(f"| the same, until the program has had the page's message, median "
                  f"| {ms(host_start['ready'])} | {ms(base_start['ready'])} | {told_ratio:.2f}x | | |")
