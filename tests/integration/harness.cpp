@@ -58,11 +58,18 @@ constexpr const char* kInputCounterScript = R"(
 
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  // The loop sleeps until an event arrives, so an answer from the engine is handled at once
+  // (the benchmarks time round trips through here); the tick wakes it to check conditions
+  // that no event announces, such as the clock or a file.
+  const guint tick = g_timeout_add(
+      5, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  bool reached = done();
+  while (!reached && std::chrono::steady_clock::now() <= deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+    reached = done();
   }
-  return true;
+  g_source_remove(tick);
+  return reached;
 }
 
 void pump_for(std::chrono::milliseconds duration) {
