@@ -44,6 +44,14 @@ inline void replace(HostSession& host, char key, const std::string& text) {
   host.type(text);
 }
 
+// Switches the theme the way a user does, clicking the toggle once its icon is at rest. A click
+// whose press lands on the icon that the swap replaces before the release is lost (the press
+// target has left the page), as it would be for a user at that instant.
+inline void toggle_theme(HostSession& host) {
+  ASSERT_TRUE(host.wait_for("document.getAnimations().length === 0"));
+  host.click(kThemeToggle);
+}
+
 // The language select is out of the Tab order and opens a popup when clicked; with the
 // keyboard focus on it, the arrow keys step through its options as a user's keys do.
 inline void step_language(HostSession& host, int steps_down) {

@@ -68,7 +68,7 @@ TEST(ChildProcess, TypeValuesAndChangePreferences) {
   type_into(host, 'a', "2");
   type_into(host, 'b', "4");
   type_into(host, 'c', "3");
-  host.click(kThemeToggle);
+  toggle_theme(host);
   ASSERT_TRUE(host.wait_for("localStorage.getItem('zirfo-theme') === 'light'"));
   step_language(host, 5);
   ASSERT_TRUE(
@@ -157,10 +157,10 @@ TEST(Preferences, TheThemeToggleSwitchesTheLookAndIsStored) {
   type_into(host, 'a', "2");
   type_into(host, 'b', "4");
   type_into(host, 'c', "3");
-  host.click(toggle);
+  toggle_theme(host);
   EXPECT_TRUE(host.wait_for("localStorage.getItem('zirfo-theme') === 'light'"));
   EXPECT_EQ(host.eval(look), R"(["","Switch to Dark Mode","light"])");
-  host.click(toggle);
+  toggle_theme(host);
   EXPECT_TRUE(host.wait_for("localStorage.getItem('zirfo-theme') === 'dark'"));
   EXPECT_EQ(host.eval(look), R"(["dark","Switch to Light Mode","dark"])");
   EXPECT_EQ(

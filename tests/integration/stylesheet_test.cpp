@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "calculator_page.hpp"
 #include "common/glib_ptr.hpp"
 #include "harness.hpp"
 
@@ -25,7 +26,6 @@ constexpr char kPlainMarker[] = "input[tabindex='1'] + button";
 constexpr char kMarkerOfD[] = "input[tabindex='4'] + button";
 constexpr char kResultMarker[] = "input[readonly] + button";
 constexpr char kClearButton[] = "button[tabindex='5']";
-constexpr char kThemeToggle[] = "button[title^='Switch to']";
 constexpr char kFieldLabel[] = "label";
 constexpr char kHeading[] = "h1";
 constexpr char kCard[] = "#root [class~='shadow-2xl']";
@@ -155,7 +155,7 @@ class Stylesheet : public ::testing::Test {
   void show_theme(Theme theme) {
     const std::string wanted = theme == Theme::kDark ? "dark" : "";
     const std::string wrapper_class = "document.querySelector(`" + std::string(kThemeWrapper) + "`).className";
-    if (host.eval(wrapper_class) != "\"" + wanted + "\"") host.click(kThemeToggle);
+    if (host.eval(wrapper_class) != "\"" + wanted + "\"") calculator_page::toggle_theme(host);
     ASSERT_TRUE(host.wait_for(wrapper_class + " === '" + wanted + "'"));
     hover_nothing();
   }
