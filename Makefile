@@ -2,14 +2,15 @@
 # every test. Both install what they need first (scripts/setup). `make package` builds the
 # Debian package into $(BUILD_DIR)/package. In CI (CI=true) `make test` also runs the suite
 # again under the sanitizers and every fuzz target for a bounded time; `make test-sanitize`
-# and `make test-fuzz` run those stages alone.
+# and `make test-fuzz` run those stages alone. `make bench` builds and runs the benchmarks in
+# a build folder of their own (bench/README.md).
 BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build-sanitize
 FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test test-sanitize test-fuzz package build setup clean
+.PHONY: run test test-sanitize test-fuzz package build setup clean bench
 
 setup:
 	scripts/setup
@@ -41,6 +42,9 @@ test-fuzz: setup
 
 package: build
 	cd $(BUILD_DIR) && cpack
+
+bench:
+	bench/run
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(FUZZ_BUILD_DIR) page/dist

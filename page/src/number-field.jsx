@@ -25,6 +25,19 @@ const MARKER_RESULT = `${MARKER_BASE} bg-blue-500 shadow-[0_0_10px_rgba(59,130,2
 const RESULT_MARKER_TITLE = "Result Field";
 const SET_RESULT_MARKER_TITLE = "Set as Result Field";
 
+// Cleans the box's text after an edit and reports it. When cleaning changed the text, the box
+// shows the cleaned text at once, with the caret after the characters that stayed before it,
+// instead of jumping to the end when the page redraws.
+function reportEdit(box, onChange) {
+  const cleaned = cleanNumberText(box.value);
+  if (cleaned !== box.value) {
+    const caret = Math.min(box.value.slice(0, box.selectionStart).replace(/[^0-9.,-]/g, "").length, cleaned.length);
+    box.value = cleaned;
+    box.setSelectionRange(caret, caret);
+  }
+  onChange(cleaned);
+}
+
 export function NumberField({ field, label, value, onChange, isCalculated, onSetResult, tabIndex }) {
   return (
     <div class="flex flex-col gap-1.5 w-full">
@@ -38,7 +51,7 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
           readOnly={isCalculated}
           tabIndex={isCalculated ? -1 : tabIndex}
           class={isCalculated ? BOX_RESULT : BOX_EDITABLE}
-          onInput={(event) => onChange(cleanNumberText(event.currentTarget.value))}
+          onInput={(event) => reportEdit(event.currentTarget, onChange)}
         />
         <button
           tabIndex={-1}

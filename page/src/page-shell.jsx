@@ -1,12 +1,13 @@
-// The visible page: card with header and field grid, footer with theme toggle and language
-// select. It draws the Calculator view's state and hands every action back to it.
-import { ClearIcon, MoonIcon, SunIcon } from "./icons.jsx";
-import { FIELD_KEYS } from "./solver.js";
-import { LANGUAGES } from "./labels.js";
-import { NumberField } from "./number-field.jsx";
+// The visible page: the card with its header and field grid, and the footer row. It draws
+// the Calculator view's state and hands every action back to it.
+import { useRef } from "preact/hooks";
 
-const HEADING = "breltoZIRFO";
-const THEME_TOGGLE_TITLES = { dark: "Switch to Light Mode", light: "Switch to Dark Mode" };
+import { Footer } from "./footer.jsx";
+import { ClearIcon } from "./icons.jsx";
+import { useRiseIn } from "./motion.js";
+import { NumberField } from "./number-field.jsx";
+import { PRODUCT_NAME } from "./product.js";
+import { FIELD_KEYS } from "./solver.js";
 
 function EqualsSign() {
   return <div class="text-2xl font-light text-gray-400 dark:text-gray-600 mt-5">=</div>;
@@ -38,16 +39,18 @@ function FieldGrid({ values, result, labels, onFieldChange, onSetResult }) {
 }
 
 export function PageShell({ calculator, labels, language, theme, actions }) {
+  const card = useRef(null);
+  useRiseIn(card);
   return (
     <div class={theme === "dark" ? "dark" : ""}>
       <div class="h-screen overflow-hidden bg-white dark:bg-[#121212] flex flex-col items-center justify-start pt-4 pb-5 px-4 selection:bg-blue-500/30 relative transition-colors duration-300 text-gray-900 dark:text-gray-100">
-        <div class="max-w-md w-full relative mb-3">
+        <div ref={card} class="max-w-md w-full relative mb-3">
           <div class="absolute inset-0 bg-gradient-to-tr from-blue-500/5 to-purple-500/5 rounded-3xl blur-3xl -z-10" />
           <div class="rounded-3xl bg-white dark:bg-[#1e1e1e] backdrop-blur-xl shadow-2xl p-8 border border-black/5 dark:border-white/5 transition-colors duration-300">
             <div class="flex justify-between items-center mb-8">
               <div>
                 <h1 class="text-3xl font-bold bg-gradient-to-r from-blue-400 to-purple-400 text-transparent bg-clip-text">
-                  {HEADING}
+                  {PRODUCT_NAME}
                 </h1>
                 <p class="text-gray-500 dark:text-gray-400 text-sm mt-1 font-medium">{labels.subtitle}</p>
               </div>
@@ -71,30 +74,7 @@ export function PageShell({ calculator, labels, language, theme, actions }) {
             </div>
           </div>
         </div>
-        <div class="w-full max-w-md relative flex items-center justify-center mt-2 px-2">
-          <div class="absolute left-2 flex items-center">
-            <button
-              class="flex items-center justify-center bg-white dark:bg-[#1e1e1e] text-gray-400 border border-black/10 dark:border-white/10 rounded-lg p-1.5 hover:text-gray-900 dark:hover:text-gray-200 transition-colors shadow-sm focus:outline-none"
-              tabIndex={-1}
-              title={THEME_TOGGLE_TITLES[theme]}
-              onClick={actions.toggleTheme}
-            >
-              <div key={theme}>{theme === "dark" ? <SunIcon /> : <MoonIcon />}</div>
-            </button>
-          </div>
-          <div class="absolute right-2 flex items-center">
-            <select
-              class="bg-white dark:bg-[#1e1e1e] text-gray-400 border border-black/10 dark:border-white/10 rounded-lg px-2 py-1 text-xs outline-none hover:text-gray-900 dark:hover:text-gray-200 transition-colors cursor-pointer appearance-none shadow-sm"
-              tabIndex={-1}
-              value={language}
-              onChange={(event) => actions.chooseLanguage(event.currentTarget.value)}
-            >
-              {LANGUAGES.map((code) => (
-                <option value={code}>{code.toUpperCase()}</option>
-              ))}
-            </select>
-          </div>
-        </div>
+        <Footer theme={theme} language={language} actions={actions} />
       </div>
     </div>
   );

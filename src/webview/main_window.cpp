@@ -34,6 +34,9 @@ GObjectPtr<WebKitWebContext> create_web_context(const app::Application& applicat
             : webkit_website_data_manager_new_ephemeral());
   auto web_context =
       GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  // One page, loaded once from memory and never navigated away from: no page cache and the
+  // smallest memory cache will do.
+  webkit_web_context_set_cache_model(web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   if (paths) {
     webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager.get()),
                                                  paths->cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_TEXT);
@@ -67,6 +70,12 @@ void apply_view_settings(WebKitWebView* view, const config::WindowEntry& entry) 
   // The web inspector exists only where the entry asks for it.
   webkit_settings_set_enable_developer_extras(settings, entry.devtools.value_or(false));
   if (entry.user_agent) webkit_settings_set_user_agent(settings, entry.user_agent->c_str());
+  // The page is a small form that software drawing paints as GL compositing does: screen
+  // captures differ only in the antialiasing of glyph and corner edges (under 1% of the
+  // window's pixels, mostly by 1 or 2 of 255 levels). Compositing would cost the web process
+  // about 65 MiB and, on a cold shader cache, seconds of shader compilation before the first
+  // frame reaches the screen (bench/README.md).
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 void apply_window_settings(GtkWindow* window, WebKitWebView* view, const config::WindowEntry& entry,

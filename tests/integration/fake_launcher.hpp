@@ -1,8 +1,6 @@
 #pragma once
 
-// A fake xdg-open first on PATH for the life of the test process (each integration test runs
-// in a process of its own): put it in place before the host starts anything. The fake
-// appends its arguments, one line per start, to a log beside it.
+// A fake desktop launcher for tests of the host's open command.
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,9 @@
 
 namespace zirfo::testing {
 
+// Puts a folder with a fake xdg-open first on PATH for the life of the test process (each
+// integration test runs in a process of its own). The fake appends its arguments, one line
+// per start, to a log beside it.
 class FakeXdgOpen {
  public:
   FakeXdgOpen() : bin_(scratch_home() + "/bin"), log_(bin_ + "/xdg-open.log") {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "assets/asset_table.hpp"
@@ -15,8 +16,13 @@ struct ScriptOutcome {
   bool done = false;
 };
 
+// The engine's callback may come after the caller has stopped waiting for it, so the caller
+// and the callback share the outcome; the callback owns one reference, passed as its data.
+using SharedOutcome = std::shared_ptr<ScriptOutcome>;
+
 void collect_outcome(GObject* source, GAsyncResult* result, gpointer data, bool is_call) {
-  auto* outcome = static_cast<ScriptOutcome*>(data);
+  const std::unique_ptr<SharedOutcome> reference(static_cast<SharedOutcome*>(data));
+  ScriptOutcome* outcome = reference->get();
   GError* error = nullptr;
   JSCValue* value = is_call
                         ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)
@@ -35,6 +41,13 @@ void collect_outcome(GObject* source, GAsyncResult* result, gpointer data, bool 
     g_object_unref(value);
   }
   outcome->done = true;
+}
+
+// Waits for the engine's answer and returns it, or "" with a test failure.
+std::string await_outcome(const SharedOutcome& outcome, const std::string& script) {
+  pump_until([&] { return outcome->done; }, 20s);
+  EXPECT_TRUE(outcome->value.has_value()) << "script failed: " << script << ": " << outcome->error;
+  return outcome->value.value_or("");
 }
 
 GdkDevice* keyboard() { return gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())); }
@@ -58,11 +71,18 @@ constexpr const char* kInputCounterScript = R"(
 
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  // The loop sleeps until an event arrives, so an answer from the engine is handled at once
+  // (the benchmarks time round trips through here); the tick wakes it to check conditions
+  // that no event announces, such as the clock or a file.
+  const guint tick = g_timeout_add(
+      5, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  bool reached = done();
+  while (!reached && std::chrono::steady_clock::now() <= deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+    reached = done();
   }
-  return true;
+  g_source_remove(tick);
+  return reached;
 }
 
 void pump_for(std::chrono::milliseconds duration) {
@@ -102,28 +122,24 @@ void HostSession::dispatch_and_wait(const std::function<void()>& send, const cha
 }
 
 std::string HostSession::eval(const std::string& expression) {
-  ScriptOutcome outcome;
+  const auto outcome = std::make_shared<ScriptOutcome>();
   const std::string script = "JSON.stringify((() => (" + expression + "))()) ?? 'undefined'";
   webkit_web_view_evaluate_javascript(
       window_.view, script.c_str(), -1, nullptr, nullptr, nullptr,
-      [](GObject* s, GAsyncResult* r, gpointer d) { collect_outcome(s, r, d, false); }, &outcome);
-  pump_until([&] { return outcome.done; }, 20s);
-  EXPECT_TRUE(outcome.value.has_value()) << "script failed: " << expression << ": " << outcome.error;
-  return outcome.value.value_or("");
+      [](GObject* s, GAsyncResult* r, gpointer d) { collect_outcome(s, r, d, false); }, new SharedOutcome(outcome));
+  return await_outcome(outcome, expression);
 }
 
 void HostSession::run(const std::string& statements) { eval("(() => { " + statements + "; return null; })()"); }
 
 std::string HostSession::eval_async(const std::string& body) {
-  ScriptOutcome outcome;
+  const auto outcome = std::make_shared<ScriptOutcome>();
   const std::string function_body =
       "const value = await (async () => { " + body + " })(); return JSON.stringify(value) ?? 'undefined';";
   webkit_web_view_call_async_javascript_function(
       window_.view, function_body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-      [](GObject* s, GAsyncResult* r, gpointer d) { collect_outcome(s, r, d, true); }, &outcome);
-  pump_until([&] { return outcome.done; }, 20s);
-  EXPECT_TRUE(outcome.value.has_value()) << "script failed: " << body << ": " << outcome.error;
-  return outcome.value.value_or("");
+      [](GObject* s, GAsyncResult* r, gpointer d) { collect_outcome(s, r, d, true); }, new SharedOutcome(outcome));
+  return await_outcome(outcome, body);
 }
 
 bool HostSession::wait_for(const std::string& expression, std::chrono::milliseconds timeout) {

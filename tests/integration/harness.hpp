@@ -67,9 +67,8 @@ class HostSession {
                          std::chrono::milliseconds timeout = 10s);
 };
 
-// The folder each test process uses as HOME and XDG base; made by the test main, or taken
-// from kSharedHomeVariable when a test starts another run of the tests on its folders.
+// The folder each test process uses as HOME and XDG base; made by the test main, or the one a
+// parent test named for a child run (child_process.hpp).
 const std::string& scratch_home();
-inline constexpr const char* kSharedHomeVariable = "ZIRFO_TEST_HOME";
 
 }  // namespace zirfo::testing

@@ -7,13 +7,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "child_process.hpp"
 #include "harness.hpp"
 
 namespace zirfo::testing {
 
 const std::string& scratch_home() {
   static const std::string home = [] {
-    if (const char* shared = g_getenv(kSharedHomeVariable)) return std::string(shared);
+    if (const char* shared = inherited_home()) {
+      g_mkdir_with_parents(shared, 0700);
+      return std::string(shared);
+    }
     gchar* dir = g_dir_make_tmp("zirfo-test-XXXXXX", nullptr);
     std::string path = dir;
     g_free(dir);
@@ -40,7 +44,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int status = RUN_ALL_TESTS();
-  if (g_getenv(zirfo::testing::kSharedHomeVariable)) return status;  // the starting run removes it
+  // A folder shared between child processes belongs to the parent, which removes it.
+  if (zirfo::testing::inherited_home()) return status;
   gchar* argv_rm[] = {const_cast<gchar*>("rm"), const_cast<gchar*>("-rf"), const_cast<gchar*>(home.c_str()), nullptr};
   g_spawn_sync(nullptr, argv_rm, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   return status;

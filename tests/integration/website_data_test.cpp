@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "child_process.hpp"
 #include "harness.hpp"
 #include "host_process.hpp"
 
@@ -34,33 +35,9 @@ std::string stored_probe(HostSession& host) {
   return host.eval("localStorage.getItem('" + std::string(kProbeKey) + "')");
 }
 
-// One run of this test program on this test's folders, as a process of its own: it opens the
-// host window, stores or checks the probe, closes the window and ends.
-struct RunOutcome {
-  int status;
-  std::string output;
-};
-RunOutcome run_probe_process(const char* variable, const std::string& value) {
-  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
-  gchar* argv[] = {self, const_cast<gchar*>("--gtest_also_run_disabled_tests"),
-                   const_cast<gchar*>("--gtest_filter=WebsiteDataProbe.DISABLED_StoreOrCheck"), nullptr};
-  gchar** envp = g_environ_setenv(g_get_environ(), kSharedHomeVariable, scratch_home().c_str(), TRUE);
-  envp = g_environ_setenv(envp, variable, value.c_str(), TRUE);
-  gchar* output = nullptr;
-  gint wait_status = 0;
-  GError* error = nullptr;
-  const bool ran = g_spawn_sync(nullptr, argv, envp, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr, &output, nullptr,
-                                &wait_status, &error);
-  RunOutcome outcome{ran && g_spawn_check_wait_status(wait_status, nullptr) ? 0 : 1, ran ? output : error->message};
-  if (error) g_error_free(error);
-  g_free(output);
-  g_strfreev(envp);
-  g_free(self);
-  return outcome;
-}
-
-// Not a test of its own: the run that run_probe_process starts.
-TEST(WebsiteDataProbe, DISABLED_StoreOrCheck) {
+// The run that each restart below starts, as a process of its own on this test's folders: it
+// opens the host window, stores or checks the probe, closes the window and ends.
+TEST(ChildProcess, StoreOrCheckProbe) {
   HostSession host;
   if (const char* value = g_getenv(kWriteVariable)) {
     // The window closes and the process ends right after the change.
@@ -90,10 +67,10 @@ TEST(WebsiteData, KeepsThePageStorageInTheIdentifierFolder) {
 
 TEST(WebsiteData, AValueStoredInOneRunIsReadInTheNext) {
   // Two processes, each closing its window as soon as it is done.
-  const RunOutcome write = run_probe_process(kWriteVariable, "first run");
-  ASSERT_EQ(write.status, 0) << write.output;
-  const RunOutcome check = run_probe_process(kExpectVariable, "\"first run\"");
-  EXPECT_EQ(check.status, 0) << check.output;
+  const ChildOutcome write = run_child_test("StoreOrCheckProbe", {{kWriteVariable, "first run"}}, scratch_home());
+  ASSERT_EQ(write.status, 0) << write.report;
+  const ChildOutcome check = run_child_test("StoreOrCheckProbe", {{kExpectVariable, "\"first run\""}}, scratch_home());
+  EXPECT_EQ(check.status, 0) << check.report;
 }
 
 TEST(WebsiteData, AValueStoredInOneWindowIsReadInTheNextOfTheSameProcess) {
@@ -122,11 +99,11 @@ TEST(WebsiteData, TheExecutableKeepsThePagePreferencesForTheNextRun) {
 }
 
 TEST(WebsiteData, DeletingTheFolderResetsTheStorage) {
-  ASSERT_EQ(run_probe_process(kWriteVariable, "kept").status, 0);
+  ASSERT_EQ(run_child_test("StoreOrCheckProbe", {{kWriteVariable, "kept"}}, scratch_home()).status, 0);
   ASSERT_TRUE(storage_files_contain(kProbeKey));
   fs::remove_all(data_folder());
-  const RunOutcome check = run_probe_process(kExpectVariable, "null");
-  EXPECT_EQ(check.status, 0) << check.output;
+  const ChildOutcome check = run_child_test("StoreOrCheckProbe", {{kExpectVariable, "null"}}, scratch_home());
+  EXPECT_EQ(check.status, 0) << check.report;
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// The footer row under the card: the Theme toggle on the left, the version line with the
+// maker's link in the middle, the Language select on the right.
+import { useRef } from "preact/hooks";
+
+import { openExternally } from "./host-bridge.js";
+import { LANGUAGES } from "./labels.js";
+import { useFadeIn } from "./motion.js";
+import { MAKER_DOMAIN, PRODUCT_PAGE_URL, VERSION } from "./product.js";
+import { ThemeToggle } from "./theme-toggle.jsx";
+
+// The link stays a link (Tab reaches it, Enter activates it) but never navigates the page:
+// the host opens the product page in the user's browser.
+function MakerLink() {
+  const open = (event) => {
+    event.preventDefault();
+    openExternally(PRODUCT_PAGE_URL);
+  };
+  return (
+    <a
+      class="text-blue-500 dark:text-blue-400 hover:text-blue-600 dark:hover:text-blue-300 transition-colors"
+      href="#"
+      onClick={open}
+    >
+      {MAKER_DOMAIN}
+    </a>
+  );
+}
+
+function VersionLine() {
+  const line = useRef(null);
+  useFadeIn(line);
+  return (
+    <p ref={line} class="text-xs text-gray-400 dark:text-gray-500 text-center">
+      {`Version ${VERSION} by `}
+      <MakerLink />
+    </p>
+  );
+}
+
+function LanguageSelect({ language, onChoose }) {
+  return (
+    <select
+      class="bg-white dark:bg-[#1e1e1e] text-gray-400 border border-black/10 dark:border-white/10 rounded-lg px-2 py-1 text-xs outline-none hover:text-gray-900 dark:hover:text-gray-200 transition-colors cursor-pointer appearance-none shadow-sm"
+      tabIndex={-1}
+      value={language}
+      onChange={(event) => onChoose(event.currentTarget.value)}
+    >
+      {LANGUAGES.map((code) => (
+        <option value={code}>{code.toUpperCase()}</option>
+      ))}
+    </select>
+  );
+}
+
+export function Footer({ theme, language, actions }) {
+  return (
+    <div class="w-full max-w-md relative flex items-center justify-center mt-2 px-2">
+      <div class="absolute left-2 flex items-center">
+        <ThemeToggle theme={theme} onToggle={actions.toggleTheme} />
+      </div>
+      <VersionLine />
+      <div class="absolute right-2 flex items-center">
+        <LanguageSelect language={language} onChoose={actions.chooseLanguage} />
+      </div>
+    </div>
+  );
+}

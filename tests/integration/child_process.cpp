@@ -1,0 +1,79 @@
+#include "child_process.hpp"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "harness.hpp"
+
+namespace zirfo::testing {
+namespace {
+
+constexpr const char* kReportVariable = "ZIRFO_CHILD_REPORT";
+constexpr const char* kHomeVariable = "ZIRFO_CHILD_HOME";
+
+std::string own_executable() {
+  gchar* path = g_file_read_link("/proc/self/exe", nullptr);
+  std::string text = path ? path : "";
+  g_free(path);
+  return text;
+}
+
+}  // namespace
+
+ChildOutcome run_child_test(const std::string& name,
+                            const std::map<std::string, std::optional<std::string>>& environment,
+                            const std::string& home) {
+  const std::string report_path = scratch_home() + "/child-report-" + std::to_string(g_get_monotonic_time()) + ".txt";
+  std::vector<std::string> argv_text{own_executable(), "--gtest_filter=ChildProcess." + name};
+  std::vector<char*> argv;
+  for (auto& text : argv_text) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  gchar** envp = g_get_environ();
+  envp = g_environ_setenv(envp, kReportVariable, report_path.c_str(), TRUE);
+  envp = home.empty() ? g_environ_unsetenv(envp, kHomeVariable)
+                      : g_environ_setenv(envp, kHomeVariable, home.c_str(), TRUE);
+  for (const auto& [variable, value] : environment) {
+    envp = value ? g_environ_setenv(envp, variable.c_str(), value->c_str(), TRUE)
+                 : g_environ_unsetenv(envp, variable.c_str());
+  }
+
+  ChildOutcome outcome;
+  GError* error = nullptr;
+  int wait_status = 0;
+  // The child's output goes to this test's output, so a failing child explains itself.
+  const gboolean ran = g_spawn_sync(nullptr, argv.data(), envp, G_SPAWN_CHILD_INHERITS_STDIN, nullptr, nullptr, nullptr,
+                                    nullptr, &wait_status, &error);
+  g_strfreev(envp);
+  if (!ran) {
+    ADD_FAILURE() << "could not start the child test " << name << ": " << error->message;
+    g_error_free(error);
+    return outcome;
+  }
+  outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  std::ifstream report(report_path);
+  std::stringstream text;
+  text << report.rdbuf();
+  outcome.report = text.str();
+  return outcome;
+}
+
+bool in_child_process() { return g_getenv(kReportVariable) != nullptr; }
+
+void report_to_parent(const std::string& text) {
+  const char* path = g_getenv(kReportVariable);
+  ASSERT_NE(path, nullptr) << "not started by run_child_test()";
+  std::ofstream(path, std::ios::trunc) << text;
+}
+
+const char* inherited_home() {
+  const char* home = g_getenv(kHomeVariable);
+  return home && *home ? home : nullptr;
+}
+
+}  // namespace zirfo::testing
