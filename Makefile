@@ -1,16 +1,16 @@
 # The two front doors: `make run` builds and opens the app, `make test` builds and runs
-# every test. Both install what they need first (scripts/setup). `make package` builds the
-# Debian package into $(BUILD_DIR)/package. In CI (CI=true) `make test` also runs the suite
-# again under the sanitizers and every fuzz target for a bounded time; `make test-sanitize`
-# and `make test-fuzz` run those stages alone. `make bench` builds and runs the benchmarks in
-# a build folder of their own (bench/README.md).
+# every test. Both install what they need first (scripts/setup). `make test` runs three
+# stages, each in a build folder of its own: the suite, the suite again under the sanitizers,
+# and every fuzz target for a bounded time; `make test-suite`, `make test-sanitize` and
+# `make test-fuzz` run one stage alone. `make package` builds the Debian package into
+# $(BUILD_DIR)/package. `make bench` builds and runs the benchmarks (bench/README.md).
 BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build-sanitize
 FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test test-sanitize test-fuzz package build setup clean bench
+.PHONY: run test test-suite test-sanitize test-fuzz package build setup clean bench
 
 setup:
 	scripts/setup
@@ -22,11 +22,10 @@ build: setup
 run: build
 	$(BUILD_DIR)/breltozirfo
 
-test: build
+test: test-suite test-sanitize test-fuzz
+
+test-suite: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-ifeq ($(CI),true)
-	$(MAKE) test-sanitize test-fuzz
-endif
 
 # The whole suite built with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: setup

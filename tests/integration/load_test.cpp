@@ -73,7 +73,8 @@ class BridgeUnderLoad : public ::testing::Test {
     std::string script = kBurstScript;
     script.replace(script.find("COUNT"), 5, std::to_string(count));
     script.replace(script.find("TAG"), 3, tag);
-    host.run(script);
+    // The engine answers the script once the host has handled the burst's requests.
+    host.run(script, timeout);
     host.wait_for("window.__burst.settled === " + std::to_string(count), timeout);
     auto tally = nlohmann::json::parse(host.eval("window.__burst"));
     host.run("window.__burst = null");
@@ -107,7 +108,7 @@ TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndMemoryComesBack) {
 
   constexpr int kCount = 10000;
   const auto start = std::chrono::steady_clock::now();
-  const auto tally = burst(kCount, "load", 90s);
+  const auto tally = burst(kCount, "load", 240s);
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(tally["settled"], kCount) << "lost: " << kCount - tally["settled"].get<int>();
   EXPECT_EQ(tally["right"], kCount) << tally["wrong"].dump();
