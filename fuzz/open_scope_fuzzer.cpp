@@ -47,9 +47,14 @@ void check_target(std::string_view target) {
 void check_rewrite(std::string_view expression, std::string_view target) {
   re2::RE2::Options options;
   options.set_log_errors(false);
+  // A small budget makes a repeated Unicode class give up early instead of compiling for long.
+  options.set_max_mem(1 << 20);
   const re2::RE2 as_written(re2::StringPiece(expression.data(), expression.size()), options);
   if (!as_written.ok()) return;
-  const re2::RE2 rewritten(with_unicode_word_classes(expression), options);
+  // An expression without \w or \W comes back as written: nothing more to compile.
+  const std::string rewritten_text = with_unicode_word_classes(expression);
+  if (rewritten_text == expression) return;
+  const re2::RE2 rewritten(rewritten_text, options);
   // The Unicode classes are large: an expression with many of them may pass the memory budget.
   if (rewritten.error_code() == re2::RE2::ErrorPatternTooLarge) return;
   require(rewritten.ok());

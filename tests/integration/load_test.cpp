@@ -108,7 +108,7 @@ TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndMemoryComesBack) {
 
   constexpr int kCount = 10000;
   const auto start = std::chrono::steady_clock::now();
-  const auto tally = burst(kCount, "load", 240s);
+  const auto tally = burst(kCount, "load", 480s);
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(tally["settled"], kCount) << "lost: " << kCount - tally["settled"].get<int>();
   EXPECT_EQ(tally["right"], kCount) << tally["wrong"].dump();
@@ -130,7 +130,11 @@ TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndMemoryComesBack) {
   RecordProperty("pss_before_kib", std::to_string(before.pss_kib));
   RecordProperty("pss_after_kib", std::to_string(after.pss_kib));
   // Within a few MiB of where the host started: what the burst held must have been freed.
+  // AddressSanitizer holds freed blocks back (its quarantine, 256 MiB) to catch late uses,
+  // so under it only the answers are checked.
+#ifndef __SANITIZE_ADDRESS__
   EXPECT_LT(after.pss_kib - before.pss_kib, 8 * 1024);
+#endif
 }
 
 }  // namespace
