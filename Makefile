@@ -1,12 +1,16 @@
 # The two front doors: `make run` builds and opens the app, `make test` builds and runs
-# every test. Both install what they need first (scripts/setup). `make package` builds the
-# Debian package into $(BUILD_DIR)/package. `make bench` builds and runs the benchmarks in a
-# build folder of their own (bench/README.md).
+# every test. Both install what they need first (scripts/setup). `make test` runs three
+# stages, each in a build folder of its own: the suite, the suite again under the sanitizers,
+# and every fuzz target for a bounded time; `make test-suite`, `make test-sanitize` and
+# `make test-fuzz` run one stage alone. `make package` builds the Debian package into
+# $(BUILD_DIR)/package. `make bench` builds and runs the benchmarks (bench/README.md).
 BUILD_DIR ?= build
+SANITIZE_BUILD_DIR ?= build-sanitize
+FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test package build setup clean bench
+.PHONY: run test test-suite test-sanitize test-fuzz package build setup clean bench
 
 setup:
 	scripts/setup
@@ -18,8 +22,22 @@ build: setup
 run: build
 	$(BUILD_DIR)/breltozirfo
 
-test: build
+test: test-suite test-sanitize test-fuzz
+
+test-suite: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The whole suite built with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: setup
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DZIRFO_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Every libFuzzer target for a bounded number of executions (fuzz/run-long runs them longer).
+test-fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DZIRFO_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
+	ctest --test-dir $(FUZZ_BUILD_DIR) --output-on-failure -j $(JOBS) -L fuzz
 
 package: build
 	cd $(BUILD_DIR) && cpack
@@ -28,4 +46,4 @@ bench:
 	bench/run
 
 clean:
-	rm -rf $(BUILD_DIR) page/dist
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(FUZZ_BUILD_DIR) page/dist

@@ -321,7 +321,8 @@ int check_bundle(const std::string& dir) {
   std::vector<std::pair<std::string, std::function<std::optional<std::string>(const std::vector<std::uint8_t>&)>>>
       checks;
   for (const auto& [name, size] : kBundlePngs) {
-    checks.push_back({name, [size](const auto& bytes) { return check_png(bytes, size); }});
+    // An init-capture: clang 14 (the fuzz build's compiler) cannot capture a structured binding.
+    checks.push_back({name, [size = size](const auto& bytes) { return check_png(bytes, size); }});
   }
   checks.push_back({"icon.icns", check_icns});
   checks.push_back({"icon.ico", check_ico});

@@ -155,7 +155,8 @@ Status read_object(const json& value, std::initializer_list<Member> members) {
   std::string names;
   for (const auto& member : members) names += (names.empty() ? "" : ", ") + std::string(member.name);
   if (!value.is_object()) return type_error("an object with " + names);
-  for (const auto& [key, item] : value.items()) {
+  for (const auto& item : value.items()) {
+    const std::string& key = item.key();  // a named reference: clang 14 cannot capture a binding
     const auto known = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.name == key; });
     if (known == members.end()) return Error{"unknown member \"" + key + "\" (accepted: " + names + ")"};
   }
@@ -353,7 +354,9 @@ Result<json> parse_json_without_repeated_keys(std::string_view text) {
     json parsed = json::parse(text, watch_keys);
     if (repeated) return Error{std::string(kRepeatedKey) + *repeated + "\""};
     return parsed;
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
+    // A syntax error or a number too large for a double ("1e400"), which the reader reports
+    // as out of range rather than as a parse error.
     // The reader's message starts with its own tag, e.g. "[json.exception.parse_error.101] ".
     std::string_view message = error.what();
     if (const auto tag_end = message.find("] "); tag_end != std::string_view::npos) message.remove_prefix(tag_end + 2);

@@ -94,11 +94,18 @@ void apply_window_settings(GtkWindow* window, WebKitWebView* view, const config:
   gtk_window_set_icon(window, pixbuf_of(icon).get());
 }
 
+// The web view's construction, alone: WebKit's constructor leaves a reference cycle of four
+// small blocks that no later destruction breaks (a bare view made and destroyed in C shows it
+// too), so the sanitizer build's leak suppressions name this frame.
+[[gnu::noinline]] WebKitWebView* construct_web_view(WebKitWebContext* web_context) {
+  return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, nullptr));
+}
+
 }  // namespace
 
 Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry) {
   auto web_context = create_web_context(application, entry);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context.get(), nullptr));
+  WebKitWebView* view = construct_web_view(web_context.get());
   if (!view) return Error{"could not create the web view"};
   apply_view_settings(view, entry);
 

@@ -13,16 +13,18 @@
 namespace zirfo::testing {
 
 // Puts a folder with a fake xdg-open first on PATH for the life of the test process (each
-// integration test runs in a process of its own). The fake appends its arguments, one line
-// per start, to a log beside it.
+// integration test runs in a process of its own). The fake appends its arguments, each
+// followed by "|", as one line per start to a log beside it.
 class FakeXdgOpen {
  public:
   FakeXdgOpen() : bin_(scratch_home() + "/bin"), log_(bin_ + "/xdg-open.log") {
     std::filesystem::create_directories(bin_);
     const auto script = bin_ + "/xdg-open";
+    // One write per start, so that launchers started at once never interleave their lines.
     std::ofstream(script) << "#!/bin/sh\n"
-                             "printf '%s|' \"$@\" >> '"
-                          << log_ << "'\necho >> '" << log_ << "'\n";
+                             "line=$(printf '%s|' \"$@\")\n"
+                             "printf '%s\\n' \"$line\" >> '"
+                          << log_ << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms(0755));
     const char* path = std::getenv("PATH");
     setenv("PATH", (bin_ + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);

@@ -44,8 +44,9 @@ void collect_outcome(GObject* source, GAsyncResult* result, gpointer data, bool 
 }
 
 // Waits for the engine's answer and returns it, or "" with a test failure.
-std::string await_outcome(const SharedOutcome& outcome, const std::string& script) {
-  pump_until([&] { return outcome->done; }, 20s);
+std::string await_outcome(const SharedOutcome& outcome, const std::string& script,
+                          std::chrono::milliseconds timeout = 20s) {
+  pump_until([&] { return outcome->done; }, timeout);
   EXPECT_TRUE(outcome->value.has_value()) << "script failed: " << script << ": " << outcome->error;
   return outcome->value.value_or("");
 }
@@ -121,16 +122,18 @@ void HostSession::dispatch_and_wait(const std::function<void()>& send, const cha
   wait_for("String(" + count + ") !== '" + before + "'", timeout);
 }
 
-std::string HostSession::eval(const std::string& expression) {
+std::string HostSession::eval(const std::string& expression, std::chrono::milliseconds timeout) {
   const auto outcome = std::make_shared<ScriptOutcome>();
   const std::string script = "JSON.stringify((() => (" + expression + "))()) ?? 'undefined'";
   webkit_web_view_evaluate_javascript(
       window_.view, script.c_str(), -1, nullptr, nullptr, nullptr,
       [](GObject* s, GAsyncResult* r, gpointer d) { collect_outcome(s, r, d, false); }, new SharedOutcome(outcome));
-  return await_outcome(outcome, expression);
+  return await_outcome(outcome, expression, timeout);
 }
 
-void HostSession::run(const std::string& statements) { eval("(() => { " + statements + "; return null; })()"); }
+void HostSession::run(const std::string& statements, std::chrono::milliseconds timeout) {
+  eval("(() => { " + statements + "; return null; })()", timeout);
+}
 
 std::string HostSession::eval_async(const std::string& body) {
   const auto outcome = std::make_shared<ScriptOutcome>();

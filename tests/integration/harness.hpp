@@ -38,10 +38,11 @@ class HostSession {
   const app::Application& application() const { return *application_; }
 
   // The JSON text of an expression's value, computed in the page (JSON.stringify in the
-  // page keeps object key order). Fails the test on a script exception.
-  std::string eval(const std::string& expression);
+  // page keeps object key order). Fails the test on a script exception or when no answer
+  // comes within the timeout.
+  std::string eval(const std::string& expression, std::chrono::milliseconds timeout = 20s);
   // Runs statements for their effect.
-  void run(const std::string& statements);
+  void run(const std::string& statements, std::chrono::milliseconds timeout = 20s);
   // The JSON text of an async function body's awaited return value.
   std::string eval_async(const std::string& body);
   // Polls an expression until it is truthy.

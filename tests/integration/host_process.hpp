@@ -29,12 +29,12 @@ class HostProcess {
 
   GPid pid() const { return pid_; }
   // Waits for the process to end; the exit status, or nothing on timeout.
-  std::optional<int> wait(std::chrono::milliseconds timeout = 20s);
+  std::optional<int> wait(std::chrono::milliseconds timeout = 60s);
   // Everything the process wrote to standard error so far.
   std::string standard_error() const;
 
   // The X11 window with the given title, once it is mapped; 0 if none appears in time.
-  unsigned long wait_for_window(const std::string& title, std::chrono::milliseconds timeout = 20s);
+  unsigned long wait_for_window(const std::string& title, std::chrono::milliseconds timeout = 60s);
   // Asks the window to close the way a window manager's close button does.
   void request_close(unsigned long window);
 

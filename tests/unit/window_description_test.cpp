@@ -190,6 +190,7 @@ TEST(WindowDescription, RefusesMalformedDescriptions) {
       {"{\"title\": }",
        "window description is not valid JSON: parse error at line 1, column 11: syntax error while "
        "parsing value - unexpected '}'; expected '[', '{', or a literal"},
+      {R"({"x": 1e400})", "window description is not valid JSON: number overflow parsing '1e400'"},
       {"[]", "window description must be a JSON object"},
       {"\"main\"", "window description must be a JSON object"},
       {R"({"title": "a", "title": "b"})", "window description names a key more than once: \"title\""},

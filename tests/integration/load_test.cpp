@@ -1,0 +1,141 @@
+// The bridge under load in the real engine: the page fires thousands of invokes at once
+// (allowed, refused by the permission check, unknown, and opens through a fake launcher).
+// Every promise must settle with its own right answer, every open must start its launcher
+// exactly once, and the host's memory must come back to where it was.
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "fake_launcher.hpp"
+#include "harness.hpp"
+
+namespace zirfo::testing {
+namespace {
+
+// Fires `count` invokes, a quarter of each kind, without waiting between them, and keeps
+// a tally in window.__burst: how many settled, how many with the answer their kind must get.
+constexpr const char* kBurstScript = R"(
+  window.__burst = { settled: 0, right: 0, wrong: [] };
+  const expected = [
+    ['fulfilled', '1.5.3'],
+    ['rejected', 'Command plugin:shell|execute not allowed by ACL'],
+    ['rejected', 'Command frobnicate not found'],
+    ['fulfilled', null],
+  ];
+  const bridge = window.__ZIRFO_BRIDGE__;
+  for (let i = 0; i < COUNT; i++) {
+    const call = [
+      () => bridge.invoke('plugin:app|version'),
+      () => bridge.invoke('plugin:shell|execute', { program: 'sh', args: ['-c', 'true'] }),
+      () => bridge.invoke('frobnicate', { i }),
+      () => bridge.invoke('plugin:shell|open', { path: `https://brelto.ch/load/TAG/${i}` }),
+    ][i % 4];
+    const tally = (status, value) => {
+      const burst = window.__burst;
+      burst.settled++;
+      if (status === expected[i % 4][0] && value === expected[i % 4][1]) burst.right++;
+      else if (burst.wrong.length < 5) burst.wrong.push([i, status, value]);
+    };
+    call().then((value) => tally('fulfilled', value), (reason) => tally('rejected', reason));
+  })";
+
+struct Memory {
+  long rss_kib = 0;
+  long pss_kib = 0;
+};
+
+// This process, which is the host's UI process here: resident and proportional set size.
+Memory memory_of_this_process() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  Memory memory;
+  for (std::string line; std::getline(rollup, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    long kib = 0;
+    fields >> name >> kib;
+    if (name == "Rss:") memory.rss_kib = kib;
+    if (name == "Pss:") memory.pss_kib = kib;
+  }
+  return memory;
+}
+
+class BridgeUnderLoad : public ::testing::Test {
+ protected:
+  // Fires a burst and waits until every call has settled (or the timeout passed); returns the tally.
+  nlohmann::json burst(int count, const std::string& tag, std::chrono::seconds timeout) {
+    std::string script = kBurstScript;
+    script.replace(script.find("COUNT"), 5, std::to_string(count));
+    script.replace(script.find("TAG"), 3, tag);
+    // The engine answers the script once the host has handled the burst's requests.
+    host.run(script, timeout);
+    host.wait_for("window.__burst.settled === " + std::to_string(count), timeout);
+    auto tally = nlohmann::json::parse(host.eval("window.__burst"));
+    host.run("window.__burst = null");
+    return tally;
+  }
+
+  // The URLs the fake launcher was started with for one burst.
+  std::multiset<std::string> opened(const std::string& tag) const {
+    std::multiset<std::string> urls;
+    const std::string prefix = "https://brelto.ch/load/" + tag + "/";
+    for (const auto& line : launcher.starts()) {
+      if (line.starts_with(prefix)) urls.insert(line);
+    }
+    return urls;
+  }
+
+  // Lets the launchers that were started finish writing, and the host finish its answers.
+  void settle() { pump_for(1500ms); }
+
+  FakeXdgOpen launcher;  // before the host, so PATH is in place before anything starts
+  HostSession host;
+};
+
+TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndMemoryComesBack) {
+  // A first, smaller burst brings up everything a burst needs once (the worker threads, the
+  // engine's request machinery), so that the baseline is the host at work, not at rest.
+  const auto warm_up = burst(2000, "warm-up", 60s);
+  ASSERT_EQ(warm_up["settled"], 2000) << warm_up.dump();
+  settle();
+  const Memory before = memory_of_this_process();
+
+  constexpr int kCount = 10000;
+  const auto start = std::chrono::steady_clock::now();
+  const auto tally = burst(kCount, "load", 480s);
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(tally["settled"], kCount) << "lost: " << kCount - tally["settled"].get<int>();
+  EXPECT_EQ(tally["right"], kCount) << tally["wrong"].dump();
+
+  ASSERT_TRUE(pump_until([&] { return opened("load").size() >= kCount / 4; }, 30s));
+  settle();
+  std::multiset<std::string> expected_urls;
+  for (int i = 3; i < kCount; i += 4) expected_urls.insert("https://brelto.ch/load/load/" + std::to_string(i) + "|");
+  EXPECT_EQ(opened("load"), expected_urls);
+
+  const Memory after = memory_of_this_process();
+  malloc_trim(0);
+  const Memory trimmed = memory_of_this_process();
+  std::cout << "load: " << tally["settled"] << " of " << kCount << " settled (" << kCount - tally["settled"].get<int>()
+            << " lost), " << tally["right"] << " right, in " << seconds
+            << " s; host memory before/after/after trim: Rss " << before.rss_kib << "/" << after.rss_kib << "/"
+            << trimmed.rss_kib << " KiB, Pss " << before.pss_kib << "/" << after.pss_kib << "/" << trimmed.pss_kib
+            << " KiB" << std::endl;
+  RecordProperty("pss_before_kib", std::to_string(before.pss_kib));
+  RecordProperty("pss_after_kib", std::to_string(after.pss_kib));
+  // Within a few MiB of where the host started: what the burst held must have been freed.
+  // AddressSanitizer holds freed blocks back (its quarantine, 256 MiB) to catch late uses,
+  // so under it only the answers are checked.
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(after.pss_kib - before.pss_kib, 8 * 1024);
+#endif
+}
+
+}  // namespace
+}  // namespace zirfo::testing
