@@ -81,8 +81,10 @@ ThemeProbe probe_page() {
   probe.toggle_y = view_y + toggle[1].get<int>();
   const unsigned long xid = gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(host.window())));
 
-  // The first of a few points, away from text, whose colour differs between the two looks.
-  const std::vector<std::pair<int, int>> candidates = {{8, 8}, {8, 240}, {250, 470}, {490, 8}, {250, 240}};
+  // The first of a few points, away from text, whose colour differs between the two looks and
+  // from the body's #121212, which the window shows before the page mounts in either look.
+  constexpr unsigned long kBodyBeforeMount = 0x121212;  // as a pixel of Xvfb's 24-bit screen
+  const std::vector<std::pair<int, int>> candidates = {{400, 110}, {150, 240}, {250, 470}, {8, 8}};
   const auto colours = [&] {
     pump_for(700ms);  // the page draws, then the window system has the frame
     std::vector<unsigned long> seen;
@@ -94,7 +96,7 @@ ThemeProbe probe_page() {
   host.click("button[title^=\"Switch to\"]");
   const auto second = colours();
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (first[i] == second[i]) continue;
+    if (first[i] == second[i] || first[i] == kBodyBeforeMount || second[i] == kBodyBeforeMount) continue;
     probe.sample_x = view_x + candidates[i].first;
     probe.sample_y = view_y + candidates[i].second;
     probe.dark = starts_dark ? first[i] : second[i];
