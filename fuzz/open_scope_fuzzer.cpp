@@ -30,6 +30,16 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
+int word_class_escapes(std::string_view expression) {
+  int count = 0;
+  for (std::size_t i = 0; i + 1 < expression.size(); ++i) {
+    if (expression[i] != '\\') continue;
+    count += expression[i + 1] == 'w' || expression[i + 1] == 'W';
+    ++i;  // the escaped character is never itself an escape
+  }
+  return count;
+}
+
 void check_target(std::string_view target) {
   static const OpenScope default_scope = OpenScope::from_open_setting(nullptr).value();
   static const OpenScope disabled = OpenScope::from_open_setting(false).value();
@@ -75,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     const auto newline = rest.find('\n');
     if (newline == std::string_view::npos || newline > 256) return 0;
+    // Each \w or \W makes the rewrite's compile parse the whole Unicode class: more than a few
+    // add time, not new paths.
+    if (word_class_escapes(rest.substr(0, newline)) > 3) return 0;
     check_rewrite(rest.substr(0, newline), rest.substr(newline + 1));
   }
   return 0;
