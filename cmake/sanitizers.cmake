@@ -11,6 +11,11 @@ if(ZIRFO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # GCC's own manual warns that the sanitizers raise false "may be used uninitialized" reports
+  # (here inside std::regex and std::function), which -Werror would turn into failed builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   # Every test process (and test discovery) starts through this script, which sets the
   # sanitizer options and the leak suppressions for it and for the processes it starts.
   set(ZIRFO_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/with-sanitizers)
