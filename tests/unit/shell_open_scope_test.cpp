@@ -150,6 +150,9 @@ TEST(OpenScope, WordClassesAreUnicodeAwareInsideAndOutsideBrackets) {
       {R"(\Q\w\E)", {R"(\w)"}, {"é"}},
       {R"([]\w]+)", {"]é"}, {"-"}},
       {R"([[:digit:]\w]+)", {"1é"}, {"-"}},
+      // A range ends at the character after its "-", even a "[": this class closes before \w.
+      {R"([!-[:]\w])", {"!é]", ":_]"}, {"!-]", "é]"}},
+      {R"([à-é-[:digit:]\w]+)", {"è-1ж"}, {"+"}},
       {R"(\x{E9}\pL\p{Greek})", {"ééα"}, {"éé1"}},
   };
   for (const auto& [setting, matching, not_matching] : cases) {

@@ -17,12 +17,76 @@ re2::RE2::Options scope_options() {
   return options;
 }
 
-// Copies a POSIX class such as "[:alpha:]" that starts at `pos` inside a bracket expression.
-std::size_t copy_posix_class(std::string_view expression, std::size_t pos, std::string& out) {
-  const auto end = expression.find(":]", pos + 2);
-  const auto stop = end == std::string_view::npos ? expression.size() : end + 2;
-  out.append(expression.substr(pos, stop - pos));
-  return stop;
+// RE2 reads an expression by characters, not bytes: a UTF-8 sequence is one character.
+std::size_t character_length(std::string_view expression, std::size_t pos) {
+  std::size_t end = pos + 1;
+  while (end < expression.size() && (static_cast<unsigned char>(expression[end]) & 0xC0) == 0x80) ++end;
+  return end - pos;
+}
+
+// An escape is a backslash and one character, except "\p{Greek}", "\P{Greek}" and "\x{E9}",
+// which run to their closing brace.
+std::size_t escape_length(std::string_view expression, std::size_t pos) {
+  if (pos + 1 >= expression.size()) return 1;
+  const char escaped = expression[pos + 1];
+  const bool braced =
+      (escaped == 'p' || escaped == 'P' || escaped == 'x') && pos + 2 < expression.size() && expression[pos + 2] == '{';
+  if (!braced) return 1 + character_length(expression, pos + 1);
+  const auto brace = expression.find('}', pos + 3);
+  return (brace == std::string_view::npos ? expression.size() : brace + 1) - pos;
+}
+
+// One character of a bracket expression, as written or escaped.
+std::size_t member_character_length(std::string_view expression, std::size_t pos) {
+  return expression[pos] == '\\' ? escape_length(expression, pos) : character_length(expression, pos);
+}
+
+// Escapes that stand for a class of characters rather than for one.
+bool is_class_escape(char escaped) {
+  return escaped == 'd' || escaped == 'D' || escaped == 's' || escaped == 'S' || escaped == 'p' || escaped == 'P';
+}
+
+// Copies the members of the bracket expression that start at `pos` (after its "[" or "[^"),
+// rewriting \w and \W, and returns the position after its closing "]". The members are read
+// the way RE2 reads them, so that the rewrite agrees with it on where the class ends: a "]"
+// first is a member, "[:name:]" is one member, and the character after a range's "-" is that
+// range's end even when it is a "[".
+std::size_t rewrite_bracket_members(std::string_view expression, std::size_t pos, std::string& out) {
+  bool first = true;
+  while (pos < expression.size() && (expression[pos] != ']' || first)) {
+    first = false;
+    if (expression.substr(pos).starts_with("[:")) {
+      const auto end = expression.find(":]", pos + 2);
+      if (end != std::string_view::npos) {
+        out.append(expression.substr(pos, end + 2 - pos));
+        pos = end + 2;
+        continue;
+      }
+    }
+    if (expression[pos] == '\\' && pos + 1 < expression.size()) {
+      const char escaped = expression[pos + 1];
+      if (escaped == 'w' || escaped == 'W') {
+        out += escaped == 'w' ? word_class_items() : non_word_class_items();
+        pos += 2;
+        continue;
+      }
+      if (is_class_escape(escaped)) {
+        const auto length = escape_length(expression, pos);
+        out.append(expression.substr(pos, length));
+        pos += length;
+        continue;
+      }
+    }
+    // One character, or a range from it to the character after the "-".
+    std::size_t end = pos + member_character_length(expression, pos);
+    if (end + 1 < expression.size() && expression[end] == '-' && expression[end + 1] != ']') {
+      end += 1 + member_character_length(expression, end + 1);
+    }
+    out.append(expression.substr(pos, end - pos));
+    pos = end;
+  }
+  if (pos < expression.size()) out += expression[pos++];
+  return pos;
 }
 
 }  // namespace
@@ -30,48 +94,35 @@ std::size_t copy_posix_class(std::string_view expression, std::size_t pos, std::
 std::string with_unicode_word_classes(std::string_view expression) {
   std::string out;
   out.reserve(expression.size());
-  bool in_class = false;
   std::size_t pos = 0;
   while (pos < expression.size()) {
     const char c = expression[pos];
-    if (c == '\\' && pos + 1 < expression.size()) {
-      const char escaped = expression[pos + 1];
-      if (escaped == 'w') {
-        out += in_class ? std::string(word_class_items()) : "[" + std::string(word_class_items()) + "]";
-      } else if (escaped == 'W') {
-        out += in_class ? std::string(non_word_class_items()) : "[^" + std::string(word_class_items()) + "]";
-      } else if (escaped == 'Q') {
-        // Quoted text is literal up to \E: a "\w" in it is two plain characters.
-        const auto end = expression.find("\\E", pos + 2);
-        const auto stop = end == std::string_view::npos ? expression.size() : end + 2;
-        out.append(expression.substr(pos, stop - pos));
-        pos = stop;
-        continue;
-      } else {
-        out += c;
-        out += escaped;
-      }
-      pos += 2;
+    if (c == '[') {
+      out += c;
+      ++pos;
+      if (pos < expression.size() && expression[pos] == '^') out += expression[pos++];
+      pos = rewrite_bracket_members(expression, pos, out);
       continue;
     }
-    if (in_class) {
-      if (c == '[' && pos + 1 < expression.size() && expression[pos + 1] == ':') {
-        pos = copy_posix_class(expression, pos, out);
-        continue;
-      }
-      if (c == ']') in_class = false;
+    if (c != '\\' || pos + 1 == expression.size()) {
       out += c;
       ++pos;
       continue;
     }
-    out += c;
-    ++pos;
-    if (c == '[') {
-      in_class = true;
-      // A "^" right after the bracket negates; a "]" right after that is a literal member.
-      if (pos < expression.size() && expression[pos] == '^') out += expression[pos++];
-      if (pos < expression.size() && expression[pos] == ']') out += expression[pos++];
+    const char escaped = expression[pos + 1];
+    if (escaped == 'w' || escaped == 'W') {
+      out += (escaped == 'w' ? "[" : "[^") + std::string(word_class_items()) + "]";
+      pos += 2;
+      continue;
     }
+    std::size_t length = escape_length(expression, pos);
+    if (escaped == 'Q') {
+      // Quoted text is literal up to \E: a "\w" in it is two plain characters.
+      const auto quote_end = expression.find("\\E", pos + 2);
+      length = (quote_end == std::string_view::npos ? expression.size() : quote_end + 2) - pos;
+    }
+    out.append(expression.substr(pos, length));
+    pos += length;
   }
   return out;
 }
