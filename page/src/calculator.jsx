@@ -2,7 +2,7 @@
 // four texts and the Result field, the theme, the interface language) and draws the page.
 import { useEffect, useReducer, useState } from "preact/hooks";
 
-import { LABELS } from "./labels.js";
+import { ACCESSIBLE_TEXTS, LABELS } from "./labels.js";
 import { PageShell } from "./page-shell.jsx";
 import { loadPreferences, oppositeTheme, storeLanguage, storeTheme } from "./preferences.js";
 import { clearAll, initialState, selectResultField, setFieldText } from "./solver.js";
@@ -40,6 +40,13 @@ export function Calculator({ storage, systemLanguage }) {
   };
 
   return (
-    <PageShell calculator={calculator} labels={LABELS[language]} language={language} theme={theme} actions={actions} />
+    <PageShell
+      calculator={calculator}
+      labels={LABELS[language]}
+      accessibleTexts={ACCESSIBLE_TEXTS[language]}
+      language={language}
+      theme={theme}
+      actions={actions}
+    />
   );
 }

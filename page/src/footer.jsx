@@ -37,11 +37,12 @@ function VersionLine() {
   );
 }
 
-function LanguageSelect({ language, onChoose }) {
+function LanguageSelect({ language, name, onChoose }) {
   return (
     <select
       class="bg-white dark:bg-[#1e1e1e] text-gray-400 border border-black/10 dark:border-white/10 rounded-lg px-2 py-1 text-xs outline-none hover:text-gray-900 dark:hover:text-gray-200 transition-colors cursor-pointer appearance-none shadow-sm"
       tabIndex={-1}
+      aria-label={name}
       value={language}
       onChange={(event) => onChoose(event.currentTarget.value)}
     >
@@ -52,15 +53,16 @@ function LanguageSelect({ language, onChoose }) {
   );
 }
 
-export function Footer({ theme, language, actions }) {
+// `languageName` names the language select for screen readers, in the interface language.
+export function Footer({ theme, language, languageName, actions }) {
   return (
-    <div class="w-full max-w-md relative flex items-center justify-center mt-2 px-2">
+    <div role="contentinfo" class="w-full max-w-md relative flex items-center justify-center mt-2 px-2">
       <div class="absolute left-2 flex items-center">
         <ThemeToggle theme={theme} onToggle={actions.toggleTheme} />
       </div>
       <VersionLine />
       <div class="absolute right-2 flex items-center">
-        <LanguageSelect language={language} onChoose={actions.chooseLanguage} />
+        <LanguageSelect language={language} name={languageName} onChoose={actions.chooseLanguage} />
       </div>
     </div>
   );

@@ -1,5 +1,6 @@
 // The interface languages and their texts, and the language the page starts in.
-// Texts are precomposed (È U+00C8, è U+00E8, ö U+00F6, Ă U+0102, Ș U+0218 with comma below).
+// Texts are precomposed and written as escapes (È U+00C8, è U+00E8, ö U+00F6, Ă U+0102, Ș U+0218
+// with comma below).
 
 export const LABELS = Object.freeze({
   en: { a: "IF (A)", b: "IS (B)", c: "THEN (C)", d: "IS (D)", subtitle: "Rule of Three Calculator", clear: "Clear all" },
@@ -8,6 +9,42 @@ export const LABELS = Object.freeze({
   it: { a: "SE (A)", b: "\u00c8 (B)", c: "ALLORA (C)", d: "\u00c8 (D)", subtitle: "Calcolatrice della regola del tre", clear: "Cancella tutto" },
   rm: { a: "SCHE (A)", b: "\u00c8 (B)", c: "LURA (C)", d: "\u00c8 (D)", subtitle: "Calculader da la regla da trais", clear: "Stizzar tut" },
   ro: { a: "DAC\u0102 (A)", b: "ESTE (B)", c: "ATUNCI (C)", d: "ESTE (D)", subtitle: "Calculator regula de trei", clear: "\u0218terge tot" },
+});
+
+// What a screen reader says where the page shows no text of its own, or shows the same English
+// text in every language: the language select's name, and each Result marker's name, which
+// names the marker's field by its label.
+export const ACCESSIBLE_TEXTS = Object.freeze({
+  en: {
+    language: "Language",
+    setResultField: (label) => `Set ${label} as Result Field`,
+    isResultField: (label) => `${label} is the Result Field`,
+  },
+  de: {
+    language: "Sprache",
+    setResultField: (label) => `${label} als Ergebnisfeld festlegen`,
+    isResultField: (label) => `${label} ist das Ergebnisfeld`,
+  },
+  fr: {
+    language: "Langue",
+    setResultField: (label) => `D\u00e9finir ${label} comme champ de r\u00e9sultat`,
+    isResultField: (label) => `${label} est le champ de r\u00e9sultat`,
+  },
+  it: {
+    language: "Lingua",
+    setResultField: (label) => `Imposta ${label} come campo del risultato`,
+    isResultField: (label) => `${label} \u00e8 il campo del risultato`,
+  },
+  rm: {
+    language: "Lingua",
+    setResultField: (label) => `Definir ${label} sco champ da resultat`,
+    isResultField: (label) => `${label} \u00e8 il champ da resultat`,
+  },
+  ro: {
+    language: "Limb\u0103",
+    setResultField: (label) => `Seteaz\u0103 ${label} ca c\u00e2mp de rezultat`,
+    isResultField: (label) => `${label} este c\u00e2mpul de rezultat`,
+  },
 });
 
 // In the order the language select offers them.

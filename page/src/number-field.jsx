@@ -38,13 +38,18 @@ function reportEdit(box, onChange) {
   onChange(cleaned);
 }
 
-export function NumberField({ field, label, value, onChange, isCalculated, onSetResult, tabIndex }) {
+// `accessibleTexts` is the interface language's row of ACCESSIBLE_TEXTS (labels.js).
+export function NumberField({ field, label, value, onChange, isCalculated, onSetResult, tabIndex, accessibleTexts }) {
+  // The label names the box for screen readers; it is not tied to it by `for`, so a click on
+  // the label still leaves the focus where it was.
+  const labelId = `field-${field}-label`;
   return (
     <div class="flex flex-col gap-1.5 w-full">
-      <label class="text-xs font-semibold tracking-wide text-gray-500 dark:text-gray-400 uppercase ml-1">{label}</label>
+      <label id={labelId} class="text-xs font-semibold tracking-wide text-gray-500 dark:text-gray-400 uppercase ml-1">{label}</label>
       <div class="relative">
         <input
           type="text"
+          aria-labelledby={labelId}
           inputmode="decimal"
           placeholder="0"
           value={value}
@@ -56,6 +61,7 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
         <button
           tabIndex={-1}
           title={isCalculated ? RESULT_MARKER_TITLE : SET_RESULT_MARKER_TITLE}
+          aria-label={isCalculated ? accessibleTexts.isResultField(label) : accessibleTexts.setResultField(label)}
           class={isCalculated ? MARKER_RESULT : MARKER_PLAIN}
           onClick={() => onSetResult(field)}
         />

@@ -13,7 +13,7 @@ function EqualsSign() {
   return <div class="text-2xl font-light text-gray-400 dark:text-gray-600 mt-5">=</div>;
 }
 
-function FieldGrid({ values, result, labels, onFieldChange, onSetResult }) {
+function FieldGrid({ values, result, labels, accessibleTexts, onFieldChange, onSetResult }) {
   const [a, b, c, d] = FIELD_KEYS.map((key, index) => (
     <NumberField
       field={key}
@@ -23,6 +23,7 @@ function FieldGrid({ values, result, labels, onFieldChange, onSetResult }) {
       isCalculated={result === key}
       onSetResult={onSetResult}
       tabIndex={index + 1}
+      accessibleTexts={accessibleTexts}
     />
   ));
   return (
@@ -38,15 +39,28 @@ function FieldGrid({ values, result, labels, onFieldChange, onSetResult }) {
   );
 }
 
-export function PageShell({ calculator, labels, language, theme, actions }) {
+// Tells screen readers each result as the Result field shows it, with its label ("IS (D) 6"),
+// once they are idle; empty, and so silent, while the Result field is. Drawn nowhere.
+function ResultAnnouncement({ values, result, labels }) {
+  const shown = result === null ? "" : values[result];
+  return (
+    <div role="status" class="sr-only">
+      {shown === "" ? "" : `${labels[result]} ${shown}`}
+    </div>
+  );
+}
+
+// The theme wrapper's `lang` lets a screen reader speak the labels in their own language; the
+// document keeps its own. The card is the main landmark and the footer row the page's footer.
+export function PageShell({ calculator, labels, accessibleTexts, language, theme, actions }) {
   const card = useRef(null);
   useRiseIn(card);
   return (
-    <div class={theme === "dark" ? "dark" : ""}>
+    <div class={theme === "dark" ? "dark" : ""} lang={language}>
       <div class="h-screen overflow-hidden bg-white dark:bg-[#121212] flex flex-col items-center justify-start pt-4 pb-5 px-4 selection:bg-blue-500/30 relative transition-colors duration-300 text-gray-900 dark:text-gray-100">
         <div ref={card} class="max-w-md w-full relative mb-3">
           <div class="absolute inset-0 bg-gradient-to-tr from-blue-500/5 to-purple-500/5 rounded-3xl blur-3xl -z-10" />
-          <div class="rounded-3xl bg-white dark:bg-[#1e1e1e] backdrop-blur-xl shadow-2xl p-8 border border-black/5 dark:border-white/5 transition-colors duration-300">
+          <div role="main" class="rounded-3xl bg-white dark:bg-[#1e1e1e] backdrop-blur-xl shadow-2xl p-8 border border-black/5 dark:border-white/5 transition-colors duration-300">
             <div class="flex justify-between items-center mb-8">
               <div>
                 <h1 class="text-3xl font-bold bg-gradient-to-r from-blue-400 to-purple-400 text-transparent bg-clip-text">
@@ -68,13 +82,15 @@ export function PageShell({ calculator, labels, language, theme, actions }) {
                 values={calculator.values}
                 result={calculator.result}
                 labels={labels}
+                accessibleTexts={accessibleTexts}
                 onFieldChange={actions.setFieldText}
                 onSetResult={actions.selectResultField}
               />
+              <ResultAnnouncement values={calculator.values} result={calculator.result} labels={labels} />
             </div>
           </div>
         </div>
-        <Footer theme={theme} language={language} actions={actions} />
+        <Footer theme={theme} language={language} languageName={accessibleTexts.language} actions={actions} />
       </div>
     </div>
   );

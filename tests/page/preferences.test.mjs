@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { LABELS, LANGUAGES, startLanguage } from "../../page/src/labels.js";
+import { ACCESSIBLE_TEXTS, LABELS, LANGUAGES, startLanguage } from "../../page/src/labels.js";
 import {
   LANGUAGE_KEY,
   THEME_KEY,
@@ -64,4 +64,22 @@ test("the label table has six rows of six precomposed texts", () => {
   assert.equal(LABELS.ro.clear.codePointAt(0), 0x0218);
   assert.equal(LABELS.ro.a, "DAC\u0102 (A)");
   assert.equal(LABELS.de.clear, "Alles l\u00f6schen");
+});
+
+test("every language names the language select, and each Result marker by its field's label", () => {
+  assert.deepEqual(Object.keys(ACCESSIBLE_TEXTS), LANGUAGES);
+  for (const code of LANGUAGES) {
+    const { language, setResultField, isResultField } = ACCESSIBLE_TEXTS[code];
+    const names = [language];
+    for (const key of ["a", "b", "c", "d"]) {
+      const label = LABELS[code][key];
+      for (const name of [setResultField(label), isResultField(label)]) {
+        assert.ok(name.includes(label), `${code}: ${name}`);
+        names.push(name);
+      }
+    }
+    for (const name of names) assert.equal(name, name.normalize("NFC"));
+  }
+  assert.equal(ACCESSIBLE_TEXTS.en.setResultField(LABELS.en.a), "Set IF (A) as Result Field");
+  assert.equal(ACCESSIBLE_TEXTS.ro.setResultField(LABELS.ro.a), "Seteaz\u0103 DAC\u0102 (A) ca c\u00e2mp de rezultat");
 });
