@@ -1,0 +1,210 @@
+// What a screen reader finds in the running program: its window read through the desktop's
+// accessibility interface (AT-SPI) with that interface's own client library, on a private
+// session and accessibility bus (scripts/with-accessibility-bus). The program runs as a
+// process of its own, as on a desktop, and keys reach it through the accessibility registry
+// as the X server's own key events.
+
+#include <atspi/atspi.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/glib_ptr.hpp"
+#include "harness.hpp"
+#include "host_process.hpp"
+
+namespace zirfo::testing {
+namespace {
+
+using Accessible = GObjectPtr<AtspiAccessible>;
+
+std::string owned_text(gchar* text) {
+  const GCharPtr owner(text);
+  return owner ? owner.get() : "";
+}
+
+std::string name_of(AtspiAccessible* node) { return owned_text(atspi_accessible_get_name(node, nullptr)); }
+
+// The language a screen reader speaks the node in (its element's `lang`, inherited).
+std::string language_of(AtspiAccessible* node) {
+  const gchar* locale = atspi_accessible_get_object_locale(node, nullptr);
+  return locale ? locale : "";
+}
+
+std::string text_of(AtspiAccessible* node) {
+  const GObjectPtr<AtspiText> text = GObjectPtr<AtspiText>::adopt(atspi_accessible_get_text_iface(node));
+  return text ? owned_text(atspi_text_get_text(text.get(), 0, -1, nullptr)) : "";
+}
+
+// Read afresh from the program: libatspi's cache follows only the changes it was told of.
+bool has_state(AtspiAccessible* node, AtspiStateType state) {
+  atspi_accessible_clear_cache(node);
+  const GObjectPtr<AtspiStateSet> states = GObjectPtr<AtspiStateSet>::adopt(atspi_accessible_get_state_set(node));
+  return atspi_state_set_contains(states.get(), state);
+}
+
+std::string attribute_of(AtspiAccessible* node, const char* name) {
+  GHashTable* attributes = atspi_accessible_get_attributes(node, nullptr);
+  if (!attributes) return "";
+  const auto* value = static_cast<const gchar*>(g_hash_table_lookup(attributes, name));
+  std::string found = value ? value : "";
+  g_hash_table_unref(attributes);
+  return found;
+}
+
+void collect(AtspiAccessible* node, std::vector<Accessible>& into) {
+  into.push_back(Accessible::ref(node));
+  const gint count = atspi_accessible_get_child_count(node, nullptr);
+  for (gint i = 0; i < count; ++i) {
+    const Accessible child = Accessible::adopt(atspi_accessible_get_child_at_index(node, i, nullptr));
+    if (child) collect(child.get(), into);
+  }
+}
+
+std::vector<Accessible> with_role(const std::vector<Accessible>& nodes, AtspiRole role) {
+  std::vector<Accessible> found;
+  for (const Accessible& node : nodes) {
+    if (atspi_accessible_get_role(node.get(), nullptr) == role) found.push_back(node);
+  }
+  return found;
+}
+
+// The program started with a system language on a data folder of its own, so that it
+// chooses its interface language afresh, read by a screen reader.
+class ReadProgram {
+ public:
+  explicit ReadProgram(const std::string& locale)
+      : home_(make_home()),
+        process_({}, {{"LANG", locale},
+                      {"LC_ALL", std::nullopt},
+                      {"LC_MESSAGES", std::nullopt},
+                      {"HOME", home_},
+                      {"XDG_DATA_HOME", home_ + "/data"},
+                      {"XDG_CACHE_HOME", home_ + "/cache"},
+                      {"XDG_CONFIG_HOME", home_ + "/config"}}) {
+    atspi_init();
+  }
+
+  // Every accessible in the program's window, once its page has put the four fields there.
+  std::vector<Accessible> tree() {
+    std::vector<Accessible> nodes;
+    const bool ready = pump_until(
+        [&] {
+          nodes.clear();
+          if (const Accessible application = find_application()) collect(application.get(), nodes);
+          return with_role(nodes, ATSPI_ROLE_ENTRY).size() == 4;
+        },
+        60s);
+    EXPECT_TRUE(ready) << "the page's fields never reached the accessibility tree\n" << process_.standard_error();
+    return nodes;
+  }
+
+ private:
+  static std::string make_home() {
+    static int runs = 0;
+    const std::string home = scratch_home() + "/run-" + std::to_string(++runs);
+    for (const char* folder : {"/data", "/cache", "/config"}) g_mkdir_with_parents((home + folder).c_str(), 0700);
+    return home;
+  }
+
+  Accessible find_application() const {
+    const Accessible desktop = Accessible::adopt(atspi_get_desktop(0));
+    const gint count = atspi_accessible_get_child_count(desktop.get(), nullptr);
+    for (gint i = 0; i < count; ++i) {
+      Accessible application = Accessible::adopt(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
+      if (application && atspi_accessible_get_process_id(application.get(), nullptr) == guint(process_.pid())) {
+        return application;
+      }
+    }
+    return {};
+  }
+
+  std::string home_;
+  HostProcess process_;
+};
+
+// What a screen reader says for each control of the page, in order: its role, its name and, in
+// brackets, the language it speaks that name in.
+std::vector<std::string> controls_of(const std::vector<Accessible>& tree) {
+  std::vector<std::string> controls;
+  for (const Accessible& node : tree) {
+    const AtspiRole role = atspi_accessible_get_role(node.get(), nullptr);
+    if (role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_PUSH_BUTTON || role == ATSPI_ROLE_COMBO_BOX) {
+      controls.push_back(owned_text(atspi_accessible_get_role_name(node.get(), nullptr)) + ": " + name_of(node.get()) +
+                         " [" + language_of(node.get()) + "]");
+    }
+  }
+  return controls;
+}
+
+TEST(ScreenReader, NamesEveryControlInTheInterfaceLanguage) {
+  struct Case {
+    const char* locale;
+    std::vector<std::string> controls;
+  };
+  const Case cases[] = {
+      {"C.UTF-8",
+       {"push button: Clear all [en]", "entry: IF (A) [en]", "push button: Set IF (A) as Result Field [en]",
+        "entry: IS (B) [en]", "push button: Set IS (B) as Result Field [en]", "entry: THEN (C) [en]",
+        "push button: Set THEN (C) as Result Field [en]", "entry: IS (D) [en]",
+        "push button: Set IS (D) as Result Field [en]", "push button: Switch to Light Mode [en]",
+        "combo box: Language [en]"}},
+      // The theme toggle's title is English in every language (the page shows no other).
+      {"de_CH.UTF-8",
+       {"push button: Alles löschen [de]", "entry: WENN (A) [de]",
+        "push button: WENN (A) als Ergebnisfeld festlegen [de]", "entry: IST (B) [de]",
+        "push button: IST (B) als Ergebnisfeld festlegen [de]", "entry: DANN (C) [de]",
+        "push button: DANN (C) als Ergebnisfeld festlegen [de]", "entry: IST (D) [de]",
+        "push button: IST (D) als Ergebnisfeld festlegen [de]", "push button: Switch to Light Mode [de]",
+        "combo box: Sprache [de]"}},
+  };
+  for (const Case& c : cases) {
+    ReadProgram program(c.locale);
+    const std::vector<Accessible> tree = program.tree();
+    EXPECT_EQ(controls_of(tree), c.controls) << c.locale;
+  }
+}
+
+// Puts the focus into a field as a screen reader does, then types through the X server.
+void type_into(AtspiAccessible* field, const std::string& text) {
+  const GObjectPtr<AtspiComponent> component =
+      GObjectPtr<AtspiComponent>::adopt(atspi_accessible_get_component_iface(field));
+  ASSERT_TRUE(atspi_component_grab_focus(component.get(), nullptr)) << name_of(field);
+  ASSERT_TRUE(pump_until([&] { return has_state(field, ATSPI_STATE_FOCUSED); })) << name_of(field);
+  for (const char* cursor = text.c_str(); *cursor; cursor = g_utf8_next_char(cursor)) {
+    GError* error = nullptr;
+    atspi_generate_keyboard_event(gdk_unicode_to_keyval(g_utf8_get_char(cursor)), nullptr, ATSPI_KEY_SYM, &error);
+    const GErrorPtr failure(error);
+    ASSERT_EQ(failure, nullptr) << failure->message;
+  }
+  ASSERT_TRUE(pump_until([&] { return text_of(field) == text; })) << name_of(field) << ": " << text_of(field);
+}
+
+TEST(ScreenReader, AnnouncesEachComputedResultPolitelyInTheResultFieldsWords) {
+  ReadProgram program("C.UTF-8");
+  const std::vector<Accessible> tree = program.tree();
+  const std::vector<Accessible> fields = with_role(tree, ATSPI_ROLE_ENTRY);
+  const std::vector<Accessible> regions = with_role(tree, ATSPI_ROLE_STATUS_BAR);
+  ASSERT_EQ(regions.size(), 1u);
+  AtspiAccessible* region = regions.front().get();
+  EXPECT_EQ(attribute_of(region, "live"), "polite");
+
+  type_into(fields[0].get(), "2");
+  type_into(fields[1].get(), "4");
+  // Nothing to say while the Result field is empty.
+  EXPECT_EQ(text_of(region), "");
+  type_into(fields[2].get(), "3");
+  EXPECT_TRUE(pump_until([&] { return text_of(region) == "IS (D) 6"; })) << text_of(region);
+
+  // The Result field is read-only; the others stay editable.
+  for (int i = 0; i < 4; ++i) {
+    const bool is_result = i == 3;
+    EXPECT_EQ(has_state(fields[i].get(), ATSPI_STATE_READ_ONLY), is_result) << name_of(fields[i].get());
+    EXPECT_EQ(has_state(fields[i].get(), ATSPI_STATE_EDITABLE), !is_result) << name_of(fields[i].get());
+  }
+}
+
+}  // namespace
+}  // namespace zirfo::testing
