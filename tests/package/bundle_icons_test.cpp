@@ -138,7 +138,9 @@ TEST_F(BundleIcons, TheRenderShowsTwoBlackBarsOnATransparentGround) {
     return render.rgba[(static_cast<std::size_t>(y / 2) * kSize + static_cast<std::size_t>(x / 2)) * 4 + 3];
   };
   for (std::size_t at = 0; at < render.rgba.size(); at += 4) {
-    if (render.rgba[at + 3] != 0) ASSERT_EQ(render.rgba[at] | render.rgba[at + 1] | render.rgba[at + 2], 0) << at / 4;
+    if (render.rgba[at + 3] != 0) {
+      ASSERT_EQ(render.rgba[at] | render.rgba[at + 1] | render.rgba[at + 2], 0) << "pixel " << at / 4;
+    }
   }
   struct Point {
     double x, y;  // in the drawing's units
