@@ -1,27 +1,34 @@
 # Installs the program as a desktop application (executable, desktop entry, AppStream
-# metadata, hicolor icons) and packages the installed tree as a Debian package:
+# metadata, hicolor icons, manual page, copyright and changelog) and packages the installed
+# tree as a Debian package:
 # `cpack -G DEB` in the build folder writes breltozirfo_<version>_<arch>.deb.
 include(GNUInstallDirs)
 
-set(ZIRFO_APP_ID ch.brelto.zirfo)
-set(ZIRFO_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
-set(ZIRFO_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+set(HICOLOR_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 install(TARGETS breltozirfo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${ZIRFO_DATA_DIR}/${ZIRFO_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${ZIRFO_DATA_DIR}/${ZIRFO_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# A stripped install drops the .comment section as well, as Debian's own strip step does:
+# it holds only the compiler's version, from every object the linker took in.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/breltozirfo\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+install(FILES ${ZIRFO_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ZIRFO_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${ZIRFO_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${ZIRFO_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The bundle icons, each under the size it is drawn at (128x128@2x is the 256-pixel one).
-foreach(icon IN ITEMS "32x32.png:32x32" "128x128.png:128x128" "128x128@2x.png:256x256")
-  string(REPLACE ":" ";" icon "${icon}")
-  list(GET icon 0 icon_file)
-  list(GET icon 1 icon_size)
-  install(FILES ${PROJECT_SOURCE_DIR}/icons/${icon_file}
-          DESTINATION ${ZIRFO_ICON_DIR}/${icon_size}/apps RENAME ${ZIRFO_APP_ID}.png)
+# The bundle PNGs, each under the size it is drawn at, and the drawing itself as the
+# scalable icon.
+foreach(png IN LISTS ZIRFO_BUNDLE_PNGS)
+  string(REPLACE ":" ";" png "${png}")
+  list(GET png 0 file)
+  list(GET png 1 size)
+  install(FILES ${ZIRFO_ICON_DIR}/${file} DESTINATION ${HICOLOR_DIR}/${size}x${size}/apps RENAME ${ZIRFO_APP_ID}.png)
 endforeach()
-install(FILES ${ZIRFO_DATA_DIR}/icons/${ZIRFO_APP_ID}.svg DESTINATION ${ZIRFO_ICON_DIR}/scalable/apps)
+install(FILES ${ZIRFO_MARK_SVG} DESTINATION ${HICOLOR_DIR}/scalable/apps RENAME ${ZIRFO_APP_ID}.svg)
 
 # The Debian package. dpkg-shlibdeps derives the dependencies from the libraries the
 # executable links, so apt pulls in exactly what it needs. The icon cache and the desktop
@@ -30,11 +37,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME breltozirfo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR brelto)
-set(CPACK_PACKAGE_CONTACT "brelto <breltozirfo@brelto.ch>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rule-of-three calculator")
+set(CPACK_PACKAGE_CONTACT ${ZIRFO_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for the rule of three")
+# Lines of at most 80 characters, as Debian wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Type three of the four terms of A : B = C : D and the fourth appears while you type.\n\
-One small window in six languages, with a dark and a light look.")
+    "breltoZIRFO solves a proportion A : B = C : D: type three of the four terms\n\
+and the fourth appears while you type. It opens one small window, speaks\n\
+English, German, French, Italian, Romansh and Romanian, and has a dark and a\n\
+light look; it remembers both choices.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

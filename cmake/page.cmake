@@ -15,7 +15,7 @@ find_program(NODE_EXECUTABLE node REQUIRED)
 
 add_custom_command(
   OUTPUT ${PAGE_OUTPUTS}
-  COMMAND ${NODE_EXECUTABLE} build.mjs
+  COMMAND ${CMAKE_COMMAND} -E env ZIRFO_VERSION=${PROJECT_VERSION} ${NODE_EXECUTABLE} build.mjs
   WORKING_DIRECTORY ${PAGE_DIR}
   DEPENDS ${PAGE_SOURCES} ${PAGE_DIR}/index.html ${PAGE_DIR}/build.mjs
           ${PAGE_DIR}/package.json ${PAGE_DIR}/package-lock.json

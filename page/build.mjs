@@ -8,6 +8,9 @@ import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
 
 const here = dirname(fileURLToPath(import.meta.url));
+// The product version comes from the build (CMakeLists.txt's project version).
+const version = process.env.ZIRFO_VERSION;
+if (!version) throw new Error("ZIRFO_VERSION is not set: build the page through CMake, which sets it");
 const dist = join(here, "dist");
 const assets = join(dist, "assets");
 
@@ -23,6 +26,7 @@ await esbuild.build({
   target: "es2022",
   jsx: "automatic",
   jsxImportSource: "preact",
+  define: { ZIRFO_VERSION: JSON.stringify(version) },
   legalComments: "none",
   logLevel: "warning",
 });

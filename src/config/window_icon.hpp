@@ -14,7 +14,8 @@ struct WindowIcon {
 };
 
 // The maker's mark, 32 x 32, black on transparent: the icon of every window that has none of
-// its own. Generated at build time (tools/make_icon.cpp) and stored uncompressed.
+// its own. Rendered at build time from the mark's SVG (cmake/icons.cmake) and stored
+// uncompressed.
 WindowIcon default_window_icon();
 
 }  // namespace zirfo::config

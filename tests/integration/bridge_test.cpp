@@ -7,10 +7,13 @@
 #include <string>
 
 #include "common/glib_ptr.hpp"
+#include "config/configuration.hpp"
 #include "harness.hpp"
 
 namespace zirfo::testing {
 namespace {
+
+const std::string kVersionAnswer = std::string(R"({"ok":")") + config::kVersion + "\"}";
 
 // Settles an invoke into {"ok": value} or {"error": text}.
 std::string invoke(HostSession& host, const std::string& command, const std::string& arguments = "{}") {
@@ -87,7 +90,7 @@ TEST(PageBridge, InvokeResolvesWithResultsAndRejectsWithTheirTexts) {
   EXPECT_EQ(host.eval("window.__ZIRFO_HOST__"), "true");
   EXPECT_EQ(host.eval("window.__ZIRFO_BRIDGE__.metadata"),
             R"({"currentWindow":{"label":"main"},"currentWebview":{"windowLabel":"main","label":"main"}})");
-  EXPECT_EQ(invoke(host, "'plugin:app|version'"), R"({"ok":"1.5.3"})");
+  EXPECT_EQ(invoke(host, "'plugin:app|version'"), kVersionAnswer);
   EXPECT_EQ(invoke(host, "'plugin:app|name'"), R"({"ok":"breltoZIRFO"})");
   EXPECT_EQ(invoke(host, "'plugin:app|identifier'"), R"({"ok":"ch.brelto.zirfo"})");
   EXPECT_EQ(invoke(host, "'plugin:shell|execute'", "{ program: 'sh', args: ['-c', 'true'] }"),
@@ -150,13 +153,13 @@ TEST(PageBridge, AWrongKeyGetsNoAnswerAndOneLineOnStandardError) {
 TEST(PageBridge, FallsBackToTheMessageChannelForTheRestOfTheDocument) {
   HostSession host;
   watch_command_requests(host);
-  EXPECT_EQ(invoke(host, "'plugin:app|version'"), R"({"ok":"1.5.3"})");
+  EXPECT_EQ(invoke(host, "'plugin:app|version'"), kVersionAnswer);
   ASSERT_EQ(host.eval("window.__commandRequests.count"), "1");
   const std::string key = host.eval("window.__commandRequests.key");
   EXPECT_EQ(key.size(), 22u);  // 20 characters, quoted
 
   block_command_scheme(host);
-  EXPECT_EQ(invoke(host, "'plugin:app|version'"), R"({"ok":"1.5.3"})");
+  EXPECT_EQ(invoke(host, "'plugin:app|version'"), kVersionAnswer);
   EXPECT_EQ(invoke(host, "'plugin:shell|execute'"), R"({"error":"Command plugin:shell|execute not allowed by ACL"})");
   EXPECT_EQ(invoke(host, "'plugin:tray|new'"), R"({"error":"plugin tray not found"})");
   EXPECT_EQ(host.eval("window.__commandRequests.count"), "2") << "only the failed request went to the scheme";
@@ -170,7 +173,7 @@ TEST(PageBridge, FallsBackToTheMessageChannelForTheRestOfTheDocument) {
   host.reload();
   EXPECT_EQ(host.eval("window.__ZIRFO_HOST__"), "true");
   watch_command_requests(host);
-  EXPECT_EQ(invoke(host, "'plugin:app|version'"), R"({"ok":"1.5.3"})");
+  EXPECT_EQ(invoke(host, "'plugin:app|version'"), kVersionAnswer);
   EXPECT_EQ(host.eval("window.__commandRequests.count"), "1");
   EXPECT_EQ(host.eval("window.__commandRequests.key"), key);
 }

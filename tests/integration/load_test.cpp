@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "config/configuration.hpp"
 #include "fake_launcher.hpp"
 #include "harness.hpp"
 
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kBurstScript = R"(
   window.__burst = { settled: 0, right: 0, wrong: [] };
   const expected = [
-    ['fulfilled', '1.5.3'],
+    ['fulfilled', 'VERSION'],
     ['rejected', 'Command plugin:shell|execute not allowed by ACL'],
     ['rejected', 'Command frobnicate not found'],
     ['fulfilled', null],
@@ -73,6 +74,7 @@ class BridgeUnderLoad : public ::testing::Test {
     std::string script = kBurstScript;
     script.replace(script.find("COUNT"), 5, std::to_string(count));
     script.replace(script.find("TAG"), 3, tag);
+    script.replace(script.find("VERSION"), 7, config::kVersion);
     // The engine answers the script once the host has handled the burst's requests.
     host.run(script, timeout);
     host.wait_for("window.__burst.settled === " + std::to_string(count), timeout);

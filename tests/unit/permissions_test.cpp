@@ -11,6 +11,7 @@
 #include "acl/manifests.hpp"
 #include "acl/origin.hpp"
 #include "app/application.hpp"
+#include "config/configuration.hpp"
 
 namespace zirfo {
 namespace {
@@ -133,7 +134,7 @@ std::string answer(const app::Application& application, const std::string& comma
 TEST(CommandCheck, AnswersEveryManifestCommandFromTheMainWindow) {
   const auto application = program();
   const std::map<std::string, std::string> answered = {
-      {"plugin:app|version", "ok \"1.5.3\""},
+      {"plugin:app|version", "ok \"" + std::string(config::kVersion) + "\""},
       {"plugin:app|name", "ok \"breltoZIRFO\""},
       {"plugin:app|identifier", "ok \"ch.brelto.zirfo\""},
       {"plugin:window|title", "ok \"breltoZIRFO\""},

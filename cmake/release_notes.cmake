@@ -1,0 +1,64 @@
+# Reads the release notes in NEWS: every release begins with a line "VERSION (YYYY-MM-DD)"
+# and the lines under it are its notes, newest release first. The newest must carry this
+# project's version. From them come the Debian changelog (written to
+# ${ZIRFO_CHANGELOG}, compressed at build time), the AppStream release list
+# (ZIRFO_APPSTREAM_RELEASES) and the newest release's date as seconds since 1970
+# (ZIRFO_RELEASE_EPOCH), which dates generated files so that every build writes the same bytes.
+set(ZIRFO_NEWS ${PROJECT_SOURCE_DIR}/NEWS)
+set(ZIRFO_CHANGELOG ${PROJECT_BINARY_DIR}/doc/changelog)
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZIRFO_NEWS})
+file(STRINGS ${ZIRFO_NEWS} news_lines ENCODING UTF-8)
+set(releases)
+set(changelog "")
+set(ZIRFO_APPSTREAM_RELEASES "")
+set(notes "")
+
+# Ends the release being read: its notes become one changelog entry.
+macro(close_release)
+  if(release_version)
+    string(REGEX REPLACE "\n+$" "" notes "${notes}")
+    execute_process(COMMAND date --utc --rfc-email --date=${release_date}
+                    OUTPUT_VARIABLE rfc_date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(APPEND changelog "${PROJECT_NAME} (${release_version}) unstable; urgency=medium\n\n${notes}\n\n"
+                            " -- ${ZIRFO_MAINTAINER}  ${rfc_date}\n\n")
+  endif()
+endmacro()
+
+foreach(line IN LISTS news_lines)
+  if(line MATCHES "^([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
+    close_release()
+    set(release_version ${CMAKE_MATCH_1})
+    set(release_date ${CMAKE_MATCH_2})
+    if(NOT releases)
+      set(newest_release ${release_version})
+      set(newest_date ${release_date})
+    endif()
+    list(APPEND releases ${release_version})
+    string(APPEND ZIRFO_APPSTREAM_RELEASES "    <release version=\"${release_version}\" date=\"${release_date}\"/>\n")
+    set(notes "")
+  elseif(release_version AND (notes OR line))
+    # A note begins with "- " and continues indented by two spaces; in the changelog it
+    # becomes an asterisk item.
+    string(REGEX REPLACE "^- " "  * " line "${line}")
+    string(REGEX REPLACE "^  ([^ *])" "    \\1" line "${line}")
+    string(APPEND notes "${line}\n")
+  endif()
+endforeach()
+close_release()
+
+if(NOT releases)
+  message(FATAL_ERROR "NEWS names no release")
+elseif(NOT newest_release STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "NEWS begins with release ${newest_release}, but the project version is ${PROJECT_VERSION}: "
+                      "add the new release's notes to NEWS")
+endif()
+string(REGEX REPLACE "\n$" "" ZIRFO_APPSTREAM_RELEASES "${ZIRFO_APPSTREAM_RELEASES}")
+string(REGEX REPLACE "\n\n$" "\n" changelog "${changelog}")
+execute_process(COMMAND date --utc +%s --date=${newest_date}
+                OUTPUT_VARIABLE ZIRFO_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+# Rewritten only when it changes, so that an unchanged NEWS rebuilds nothing.
+file(WRITE ${ZIRFO_CHANGELOG}.new "${changelog}")
+configure_file(${ZIRFO_CHANGELOG}.new ${ZIRFO_CHANGELOG} COPYONLY)
+file(REMOVE ${ZIRFO_CHANGELOG}.new)
