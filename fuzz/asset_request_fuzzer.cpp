@@ -1,7 +1,6 @@
 // Request URLs, as the web engine hands them to the application scheme, through the asset
 // handler; and arbitrary bytes as a stored Brotli stream through the lookup with fallback.
 
-#include <brotli/decode.h>
 #include <brotli/encode.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -12,6 +11,7 @@
 
 #include "assets/asset_handler.hpp"
 #include "assets/asset_table.hpp"
+#include "assets/brotli_decoder.hpp"
 
 namespace {
 
@@ -38,10 +38,9 @@ Reference reference_decode(std::span<const std::uint8_t> compressed) {
   const std::uint8_t* next_in = compressed.data();
   std::size_t available_out = out.size();
   std::uint8_t* next_out = out.data();
-  BrotliDecoderState* decoder = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  const assets::BrotliDecoderPtr decoder = assets::new_brotli_decoder();
   const BrotliDecoderResult result =
-      BrotliDecoderDecompressStream(decoder, &available_in, &next_in, &available_out, &next_out, nullptr);
-  BrotliDecoderDestroyInstance(decoder);
+      BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
   reference.over_cap = result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT;
   reference.valid = result == BROTLI_DECODER_RESULT_SUCCESS && available_in == 0;
   out.resize(kCap - available_out);
@@ -119,6 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (decoded) require(*decoded == reference.plain);
   const auto found = assets::resolve(table, path);
   require(found.ok() == reference.valid);
-  if (!found.ok()) require(found.error() == "asset not found: " + path);
+  if (!found.ok()) require(found.error().message == "asset not found: " + path);
   return 0;
 }

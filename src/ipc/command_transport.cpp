@@ -55,18 +55,18 @@ std::string media_type(std::string_view content_type) {
   std::string_view type = content_type.substr(0, content_type.find_first_of(";,"));
   while (!type.empty() && g_ascii_isspace(type.back())) type.remove_suffix(1);
   while (!type.empty() && g_ascii_isspace(type.front())) type.remove_prefix(1);
-  GCharPtr lower(g_ascii_strdown(type.data(), static_cast<gssize>(type.size())));
+  GUniquePtr<char> lower(g_ascii_strdown(type.data(), static_cast<gssize>(type.size())));
   return lower.get();
 }
 
 // The command named by the URL's path: "/plugin%3Aapp%7Cversion" -> "plugin:app|version".
 std::optional<std::string> command_from_url(const std::string& url) {
-  GUriPtr parsed(g_uri_parse(url.c_str(), G_URI_FLAGS_ENCODED, nullptr));
+  GUniquePtr<GUri> parsed(g_uri_parse(url.c_str(), G_URI_FLAGS_ENCODED, nullptr));
   if (!parsed) return std::nullopt;
   std::string_view path = g_uri_get_path(parsed.get());
   if (path.starts_with('/')) path.remove_prefix(1);
   if (path.empty()) return std::nullopt;
-  GCharPtr decoded(g_uri_unescape_segment(path.data(), path.data() + path.size(), nullptr));
+  GUniquePtr<char> decoded(g_uri_unescape_segment(path.data(), path.data() + path.size(), nullptr));
   if (!decoded || !g_utf8_validate(decoded.get(), -1, nullptr)) return std::nullopt;
   return std::string(decoded.get());
 }
@@ -164,7 +164,7 @@ ChannelOutcome CommandTransport::handle_message(std::string_view message, const 
 }
 
 Response answer_for(const CommandResult& result) {
-  const std::string body = serialize(result ? result.value() : Json(result.error()));
+  const std::string body = serialize(result ? result.value() : Json(result.error().message));
   Response response{200,
                     {{"Content-Type", std::string(kJsonType)},
                      {std::string(kResultHeader), std::string(result ? kResultOk : kResultError)}},
@@ -175,7 +175,7 @@ Response answer_for(const CommandResult& result) {
 std::string callback_script(std::uint32_t callback, std::uint32_t error_callback, const CommandResult& result) {
   const std::uint32_t target = result ? callback : error_callback;
   return std::string(kRunCallback) + "(" + std::to_string(target) + ", " +
-         serialize(result ? result.value() : Json(result.error())) + ")";
+         serialize(result ? result.value() : Json(result.error().message)) + ")";
 }
 
 }  // namespace zirfo::ipc
