@@ -58,14 +58,6 @@ bool is_utf8(std::string_view text) {
   return true;
 }
 
-const std::string& origin_header(const Response& response) {
-  static const std::string none;
-  for (const auto& [name, value] : response.headers) {
-    if (name == "Access-Control-Allow-Origin") return value;
-  }
-  return none;
-}
-
 // The embedded table's keys, each holding a short stand-in: the lookup, fallback and type
 // choice see the same table, without decompressing the whole page script on every input.
 assets::AssetTable stand_in_table() {
@@ -103,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(is_utf8(path));
   const Response response = assets::handle_request(stand_in_table(), url, origin);
   require(response.status == 200 || response.status == 500);
-  require(origin_header(response) == origin);
+  require(response.header("Access-Control-Allow-Origin") == origin);
   require(response.header("Content-Type").has_value());
   // The index document is always there and decompresses, so nothing is ever missing.
   require(response.status == 200);

@@ -10,39 +10,33 @@
 // Where a call hands over ownership, say so at the call (`// transfer full`).
 namespace zirfo {
 
+// Frees a value with `free_function`.
+template <auto free_function>
+struct FreedBy {
+  template <typename T>
+  void operator()(T* value) const {
+    free_function(value);
+  }
+};
+
 // How a C type is freed: one specialisation per type. A type without one does not compile.
 // Types of the toolkit specialise it where the toolkit is used (webview/webkit_ptr.hpp).
 template <typename T>
 struct GDeleter;
-
 template <>
-struct GDeleter<char> {
-  void operator()(char* text) const { g_free(text); }
-};
+struct GDeleter<char> : FreedBy<g_free> {};
 template <>
-struct GDeleter<GError> {
-  void operator()(GError* error) const { g_error_free(error); }
-};
+struct GDeleter<GError> : FreedBy<g_error_free> {};
 template <>
-struct GDeleter<GBytes> {
-  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
+struct GDeleter<GBytes> : FreedBy<g_bytes_unref> {};
 template <>
-struct GDeleter<GUri> {
-  void operator()(GUri* uri) const { g_uri_unref(uri); }
-};
+struct GDeleter<GUri> : FreedBy<g_uri_unref> {};
 template <>
-struct GDeleter<GChecksum> {
-  void operator()(GChecksum* checksum) const { g_checksum_free(checksum); }
-};
+struct GDeleter<GChecksum> : FreedBy<g_checksum_free> {};
 template <>
-struct GDeleter<GMainContext> {
-  void operator()(GMainContext* context) const { g_main_context_unref(context); }
-};
+struct GDeleter<GMainContext> : FreedBy<g_main_context_unref> {};
 template <>
-struct GDeleter<GMainLoop> {
-  void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
-};
+struct GDeleter<GMainLoop> : FreedBy<g_main_loop_unref> {};
 
 // The one owner of a GLib value: `GUniquePtr<char> text(g_strdup(...));  // transfer full`.
 template <typename T>

@@ -1,7 +1,6 @@
 #include "ipc/command_transport.hpp"
 
 #include <glib.h>
-#include <strings.h>
 
 #include <charconv>
 
@@ -19,13 +18,6 @@ constexpr std::string_view kExposeHeaders = "Access-Control-Expose-Headers";
 constexpr std::string_view kAllowHeaders = "Access-Control-Allow-Headers";
 // The script the host runs to deliver a channel answer: runCallback(id, value).
 constexpr std::string_view kRunCallback = "window.__ZIRFO_BRIDGE__.runCallback";
-
-std::optional<std::string> header(const SchemeRequest& request, std::string_view name) {
-  for (const auto& [key, value] : request.headers) {
-    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0) return value;
-  }
-  return std::nullopt;
-}
 
 Response with_cors(Response response) {
   response.headers.emplace_back(kAllowOrigin, "*");
@@ -106,20 +98,20 @@ SchemeOutcome CommandTransport::handle(const SchemeRequest& request, const std::
   if (request.method != "POST") return plain_text(405, kMethodNotAllowedText);
   if (!view) return transport_fault(kWebViewGoneText);
 
-  const auto content_type = header(request, "Content-Type");
+  const auto content_type = find_header(request.headers, "Content-Type");
   if (!content_type) return transport_fault("missing Content-Type header");
   const std::string type = media_type(*content_type);
   if (type != kJsonType && type != kBytesType) {
     return transport_fault("unsupported Content-Type, expected application/json or application/octet-stream");
   }
   for (std::string_view name : {kCallbackHeader, kErrorCallbackHeader}) {
-    const auto value = header(request, name);
+    const auto value = find_header(request.headers, name);
     if (!value) return transport_fault("missing " + std::string(name) + " header");
     if (!parse_callback_id(*value)) return transport_fault(std::string(name) + " header is not a callback id");
   }
-  const auto received_key = header(request, kInvokeKeyHeader);
+  const auto received_key = find_header(request.headers, kInvokeKeyHeader);
   if (!received_key) return transport_fault("missing " + std::string(kInvokeKeyHeader) + " header");
-  const auto origin_header = header(request, "Origin");
+  const auto origin_header = find_header(request.headers, "Origin");
   if (!origin_header) return transport_fault("missing Origin header");
   const auto command = command_from_url(request.url);
   if (!command) return transport_fault("the request URL names no command");

@@ -8,16 +8,10 @@
 namespace zirfo {
 
 template <>
-struct GDeleter<WebKitUserScript> {
-  void operator()(WebKitUserScript* script) const { webkit_user_script_unref(script); }
-};
+struct GDeleter<WebKitUserScript> : FreedBy<webkit_user_script_unref> {};
 template <>
-struct GDeleter<WebKitUserContentFilter> {
-  void operator()(WebKitUserContentFilter* filter) const { webkit_user_content_filter_unref(filter); }
-};
+struct GDeleter<WebKitUserContentFilter> : FreedBy<webkit_user_content_filter_unref> {};
 template <>
-struct GDeleter<GdkEvent> {
-  void operator()(GdkEvent* event) const { gdk_event_free(event); }
-};
+struct GDeleter<GdkEvent> : FreedBy<gdk_event_free> {};
 
 }  // namespace zirfo
