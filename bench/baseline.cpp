@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "common/glib_ptr.hpp"
+
 namespace {
 
 constexpr const char* kReadyHandler = "ready";
@@ -17,10 +19,9 @@ constexpr const char* kPage =
 
 void on_ready(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  gchar* timings = jsc_value_to_string(value);
-  std::printf("ready %s\n", timings);
+  const zirfo::GUniquePtr<char> timings(jsc_value_to_string(value));  // transfer full
+  std::printf("ready %s\n", timings.get());
   std::fflush(stdout);
-  g_free(timings);
 }
 
 }  // namespace

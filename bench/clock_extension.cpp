@@ -10,6 +10,8 @@
 
 #include <ctime>
 
+#include "common/glib_ptr.hpp"
+
 namespace {
 
 double monotonic_milliseconds(gpointer) { return static_cast<double>(g_get_monotonic_time()) / 1000.0; }
@@ -21,17 +23,16 @@ double thread_cpu_milliseconds(gpointer) {
 }
 
 void add_function(JSCContext* context, const char* name, GCallback callback) {
-  JSCValue* function =
-      jsc_value_new_function(context, name, callback, nullptr, nullptr, G_TYPE_DOUBLE, 0);  // transfer full
-  jsc_context_set_value(context, name, function);
-  g_object_unref(function);
+  const auto function = zirfo::GRefPtr<JSCValue>::adopt(
+      jsc_value_new_function(context, name, callback, nullptr, nullptr, G_TYPE_DOUBLE, 0));  // transfer full
+  jsc_context_set_value(context, name, function.get());
 }
 
 void add_clocks(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* frame, gpointer) {
-  JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);  // transfer full
-  add_function(context, "__benchClock", G_CALLBACK(monotonic_milliseconds));
-  add_function(context, "__benchCpuClock", G_CALLBACK(thread_cpu_milliseconds));
-  g_object_unref(context);
+  const auto context =
+      zirfo::GRefPtr<JSCContext>::adopt(webkit_frame_get_js_context_for_script_world(frame, world));  // transfer full
+  add_function(context.get(), "__benchClock", G_CALLBACK(monotonic_milliseconds));
+  add_function(context.get(), "__benchCpuClock", G_CALLBACK(thread_cpu_milliseconds));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 // Every web context the host creates loads the clock extension: the engine announces each
@@ -187,4 +187,4 @@ TEST_F(EngineBench, InvokeRoundTrip) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

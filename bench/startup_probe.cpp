@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "webview/webkit_ptr.hpp"
+
 namespace {
 
 constexpr const char* kReadyHandler = "zirfoBenchReady";
@@ -49,20 +51,20 @@ constexpr const char* kWatchScript = R"((() => {
 })();)";
 
 void on_ready(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
-  gchar* timings = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
-  std::printf("ready %s\n", timings);
+  const zirfo::GUniquePtr<char> timings(
+      jsc_value_to_string(webkit_javascript_result_get_js_value(result)));  // transfer full
+  std::printf("ready %s\n", timings.get());
   std::fflush(stdout);
-  g_free(timings);
 }
 
 void watch_page(WebKitWebView* view) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   webkit_user_content_manager_register_script_message_handler(content, kReadyHandler);
   g_signal_connect(content, "script-message-received::zirfoBenchReady", G_CALLBACK(on_ready), nullptr);
-  WebKitUserScript* script = webkit_user_script_new(kWatchScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  const zirfo::GUniquePtr<WebKitUserScript> script(
+      webkit_user_script_new(kWatchScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(content, script.get());
 }
 
 }  // namespace

@@ -11,9 +11,9 @@ foreach(script IN LISTS SCRIPTS)
   string(APPEND entries "    {\"${key}\", R\"${delimiter}(${text})${delimiter}\"},\n")
 endforeach()
 file(WRITE ${OUTPUT} "// Generated from the bridge scripts under src/; do not edit.
-#include \"ipc/embedded_scripts.hpp\"
+#include \"common/embedded_scripts.hpp\"
 
-namespace zirfo::ipc {
+namespace zirfo {
 namespace {
 
 struct EmbeddedScript {
@@ -33,5 +33,5 @@ std::optional<std::string_view> embedded_script(std::string_view key) {
   return std::nullopt;
 }
 
-}  // namespace zirfo::ipc
+}  // namespace zirfo
 ")

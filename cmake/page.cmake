@@ -1,7 +1,8 @@
-# The page is built by its own toolchain (page/build.mjs) into page/dist, then every file
-# of page/dist is compressed into a generated C++ source that the executable carries.
+# The page is built by its own toolchain (page/build.mjs) into page/dist of the build folder,
+# never into the sources, then every file of it is compressed into a generated C++ source that
+# the executable carries.
 set(PAGE_DIR ${PROJECT_SOURCE_DIR}/page)
-set(PAGE_DIST ${PAGE_DIR}/dist)
+set(PAGE_DIST ${PROJECT_BINARY_DIR}/page/dist)
 set(PAGE_OUTPUTS
   ${PAGE_DIST}/index.html
   ${PAGE_DIST}/assets/index-D1oxfW9g.js
@@ -15,7 +16,7 @@ find_program(NODE_EXECUTABLE node REQUIRED)
 
 add_custom_command(
   OUTPUT ${PAGE_OUTPUTS}
-  COMMAND ${CMAKE_COMMAND} -E env ZIRFO_VERSION=${PROJECT_VERSION} ${NODE_EXECUTABLE} build.mjs
+  COMMAND ${CMAKE_COMMAND} -E env ZIRFO_VERSION=${PROJECT_VERSION} ${NODE_EXECUTABLE} build.mjs ${PAGE_DIST}
   WORKING_DIRECTORY ${PAGE_DIR}
   DEPENDS ${PAGE_SOURCES} ${PAGE_DIR}/index.html ${PAGE_DIR}/build.mjs
           ${PAGE_DIR}/package.json ${PAGE_DIR}/package-lock.json

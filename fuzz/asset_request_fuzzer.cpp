@@ -1,7 +1,6 @@
 // Request URLs, as the web engine hands them to the application scheme, through the asset
 // handler; and arbitrary bytes as a stored Brotli stream through the lookup with fallback.
 
-#include <brotli/decode.h>
 #include <brotli/encode.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -12,6 +11,7 @@
 
 #include "assets/asset_handler.hpp"
 #include "assets/asset_table.hpp"
+#include "assets/brotli_decoder.hpp"
 
 namespace {
 
@@ -38,10 +38,9 @@ Reference reference_decode(std::span<const std::uint8_t> compressed) {
   const std::uint8_t* next_in = compressed.data();
   std::size_t available_out = out.size();
   std::uint8_t* next_out = out.data();
-  BrotliDecoderState* decoder = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+  const assets::BrotliDecoderPtr decoder = assets::new_brotli_decoder();
   const BrotliDecoderResult result =
-      BrotliDecoderDecompressStream(decoder, &available_in, &next_in, &available_out, &next_out, nullptr);
-  BrotliDecoderDestroyInstance(decoder);
+      BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
   reference.over_cap = result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT;
   reference.valid = result == BROTLI_DECODER_RESULT_SUCCESS && available_in == 0;
   out.resize(kCap - available_out);
@@ -57,14 +56,6 @@ bool is_utf8(std::string_view text) {
     start = nul + 1;
   }
   return true;
-}
-
-const std::string& origin_header(const Response& response) {
-  static const std::string none;
-  for (const auto& [name, value] : response.headers) {
-    if (name == "Access-Control-Allow-Origin") return value;
-  }
-  return none;
 }
 
 // The embedded table's keys, each holding a short stand-in: the lookup, fallback and type
@@ -104,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(is_utf8(path));
   const Response response = assets::handle_request(stand_in_table(), url, origin);
   require(response.status == 200 || response.status == 500);
-  require(origin_header(response) == origin);
+  require(response.header("Access-Control-Allow-Origin") == origin);
   require(response.header("Content-Type").has_value());
   // The index document is always there and decompresses, so nothing is ever missing.
   require(response.status == 200);
@@ -119,6 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (decoded) require(*decoded == reference.plain);
   const auto found = assets::resolve(table, path);
   require(found.ok() == reference.valid);
-  if (!found.ok()) require(found.error() == "asset not found: " + path);
+  if (!found.ok()) require(found.error().message == "asset not found: " + path);
   return 0;
 }

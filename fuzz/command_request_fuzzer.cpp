@@ -82,7 +82,7 @@ void run_prepared(const ipc::PreparedCommand& prepared) {
   static const auto scope = plugins::shell::OpenScope::from_open_setting(nullptr).value();
   const auto arguments = plugins::shell::decode_open_arguments(prepared.arguments);
   if (!arguments) {
-    require(arguments.error().starts_with("invalid args `"));
+    require(arguments.error().message.starts_with("invalid args `"));
     return;
   }
   const auto verdict = scope.check(arguments->path);

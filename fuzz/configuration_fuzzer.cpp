@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] % 2 == 0) {
     const auto entry = parse_window_description(text);
-    if (!entry) require(!entry.error().empty());
+    if (!entry) require(!entry.error().message.empty());
     return 0;
   }
   const auto version = parse_semantic_version(text);

@@ -48,10 +48,11 @@ void check_target(std::string_view target) {
     require(target.starts_with("mailto:") || target.starts_with("tel:") || target.starts_with("http://") ||
             target.starts_with("https://"));
   } else {
-    require(verdict.error() == std::string(kScopeValidationFailed) + std::string(kDefaultScopeExpression));
+    require(verdict.error().message == std::string(kScopeValidationFailed) + std::string(kDefaultScopeExpression));
   }
   const auto refused = disabled.check(target);
-  require(!refused && refused.error() == std::string(kScopeValidationFailed) + std::string(kNeverMatchingExpression));
+  require(!refused &&
+          refused.error().message == std::string(kScopeValidationFailed) + std::string(kNeverMatchingExpression));
 }
 
 void check_rewrite(std::string_view expression, std::string_view target) {

@@ -1,17 +1,24 @@
-// Builds the page into dist/ under the fixed names the host embeds:
-// the script bundle (esbuild), the stylesheet (Tailwind CLI), the entry document and the
-// static images copied as they are.
+// Builds the page into the given folder under the fixed names the host embeds: the script
+// bundle (esbuild), the stylesheet (Tailwind CLI), the entry document and the static images
+// copied as they are. The build (cmake/page.cmake) names a folder of its own, so the sources
+// stay as they are.
+//
+//   node build.mjs <output-dir>
 import { execFileSync } from "node:child_process";
 import { copyFileSync, cpSync, mkdirSync, rmSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
 
+if (process.argv.length !== 3) {
+  console.error("usage: node build.mjs <output-dir>");
+  process.exit(2);
+}
 const here = dirname(fileURLToPath(import.meta.url));
 // The product version comes from the build (CMakeLists.txt's project version).
 const version = process.env.ZIRFO_VERSION;
 if (!version) throw new Error("ZIRFO_VERSION is not set: build the page through CMake, which sets it");
-const dist = join(here, "dist");
+const dist = resolve(process.argv[2]);
 const assets = join(dist, "assets");
 
 rmSync(dist, { recursive: true, force: true });

@@ -17,9 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "common/glib_ptr.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using zirfo::GUniquePtr;
 
 std::vector<std::uint8_t> read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -29,8 +33,8 @@ std::vector<std::uint8_t> read_file(const fs::path& path) {
 std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& plain) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(plain.size()) + 1024);
   size_t out_size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, plain.size(),
-                             plain.data(), &out_size, out.data())) {
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, plain.size(), plain.data(),
+                             &out_size, out.data())) {
     throw std::runtime_error("brotli compression failed");
   }
   out.resize(out_size);
@@ -39,16 +43,13 @@ std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& plain) {
 
 // "'sha256-<standard base64 of the digest>'", the source expression a policy would name.
 std::string script_hash(const std::vector<std::uint8_t>& plain) {
-  GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
-  g_checksum_update(checksum, plain.data(), plain.size());
+  const GUniquePtr<GChecksum> checksum(g_checksum_new(G_CHECKSUM_SHA256));
+  g_checksum_update(checksum.get(), plain.data(), plain.size());
   std::uint8_t digest[32];
   gsize digest_len = sizeof digest;
-  g_checksum_get_digest(checksum, digest, &digest_len);
-  g_checksum_free(checksum);
-  gchar* base64 = g_base64_encode(digest, digest_len);
-  std::string expression = std::string("'sha256-") + base64 + "'";
-  g_free(base64);
-  return expression;
+  g_checksum_get_digest(checksum.get(), digest, &digest_len);
+  const GUniquePtr<char> base64(g_base64_encode(digest, digest_len));  // transfer full
+  return std::string("'sha256-") + base64.get() + "'";
 }
 
 std::string escaped(const std::string& text) {

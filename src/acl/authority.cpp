@@ -37,7 +37,6 @@ Result<std::vector<Grant>> Authority::check(const CommandRequest& request) const
     std::lock_guard hold(guarded_->lock);
     const PermissionTables& tables = guarded_->tables;
     if (!plugin_command && !tables.has_app_manifest) return selected;
-    if (request.command == kFetchChannelDataCommand) return selected;
     if (tables.denied.find(request.command) == tables.denied.end()) {
       if (auto allowed = tables.allowed.find(request.command); allowed != tables.allowed.end()) {
         for (const Grant& grant : allowed->second) {

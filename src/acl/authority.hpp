@@ -12,9 +12,6 @@
 
 namespace zirfo::acl {
 
-// The bridge's internal command for fetching channel data; exempt from the check.
-inline constexpr std::string_view kFetchChannelDataCommand = "plugin:__zirfo_channel__|fetch";
-
 // A command as the check sees it.
 struct CommandRequest {
   std::string_view command;  // the full name, "plugin:window|title"

@@ -79,7 +79,7 @@ Result<PermissionTables> resolve(const Capability& capability, const std::vector
   std::vector<ResolvedPermission> permissions;
   for (const auto& reference : capability.permissions) {
     if (auto status = expand(manifests, parse_reference(reference, ""), 0, permissions); !status) {
-      return Error{status.error()};
+      return status.error();
     }
   }
   PermissionTables tables;

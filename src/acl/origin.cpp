@@ -11,7 +11,7 @@ namespace zirfo::acl {
 Origin classify_origin(std::string_view document_url, const LocalSchemes& local) {
   const std::string url(document_url);
   Origin origin{false, url};
-  GUriPtr parsed(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr));
+  GUniquePtr<GUri> parsed(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr));
   if (!parsed) return origin;
   const char* scheme = g_uri_get_scheme(parsed.get());
   const char* host = g_uri_get_host(parsed.get());

@@ -40,11 +40,11 @@ Result<std::unique_ptr<Application>> Builder::build(ApplicationContext context) 
   for (auto& builtin : plugins::builtin_plugins(identity)) plugins_.push_back(std::move(builtin));
   plugins::Registry registry;
   for (auto& plugin : plugins_) {
-    if (auto status = registry.add(std::move(plugin)); !status) return Error{status.error()};
+    if (auto status = registry.add(std::move(plugin)); !status) return status.error();
   }
-  if (auto status = registry.setup_all(context.config.plugins); !status) return Error{status.error()};
+  if (auto status = registry.setup_all(context.config.plugins); !status) return status.error();
   auto key = ipc::InvokeKey::generate();
-  if (!key) return Error{key.error()};
+  if (!key) return key.error();
   return std::make_unique<Application>(std::move(context), std::move(registry), std::move(key).value(),
                                        std::move(setup_hook_));
 }

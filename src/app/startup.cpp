@@ -40,7 +40,7 @@ Result<ApplicationContext> build_on_context_thread(const std::function<Result<Ap
   }
   pthread_join(thread, nullptr);
   if (!job.result->ok()) {
-    return Error{"generated application context failed during creation: " + job.result->error()};
+    return Error{"generated application context failed during creation: " + job.result->error().message};
   }
   return std::move(*job.result);
 }
@@ -48,7 +48,7 @@ Result<ApplicationContext> build_on_context_thread(const std::function<Result<Ap
 int run_startup(const StartupSteps& steps, std::ostream& err) {
   auto context = build_on_context_thread(steps.build_context);
   if (!context) {
-    err << context.error() << '\n' << std::flush;
+    err << context.error().message << '\n' << std::flush;
     return kExitStartupFailure;
   }
   return steps.run_application(std::move(context).value());

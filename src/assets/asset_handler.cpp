@@ -1,12 +1,12 @@
 #include "assets/asset_handler.hpp"
 
-#include <brotli/decode.h>
 #include <glib.h>
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
+#include "assets/brotli_decoder.hpp"
 #include "assets/mime_type.hpp"
 #include "common/glib_ptr.hpp"
 
@@ -56,7 +56,7 @@ std::string valid_utf8(std::string_view bytes) {
     if (piece.empty() || g_utf8_validate_len(piece.data(), piece.size(), nullptr)) {
       out += piece;
     } else {
-      GCharPtr valid(g_utf8_make_valid(piece.data(), static_cast<gssize>(piece.size())));
+      GUniquePtr<char> valid(g_utf8_make_valid(piece.data(), static_cast<gssize>(piece.size())));
       out += valid.get();
     }
     if (nul == std::string_view::npos) return out;
@@ -94,7 +94,7 @@ std::string request_path(std::string_view url, std::string_view root_url) {
 }
 
 std::optional<std::vector<std::uint8_t>> decompress(std::span<const std::uint8_t> compressed) {
-  BrotliDecoderPtr decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+  const BrotliDecoderPtr decoder = new_brotli_decoder();
   if (!decoder) return std::nullopt;
   std::vector<std::uint8_t> plain;
   std::array<std::uint8_t, kBufferSize> output;
@@ -142,7 +142,7 @@ Result<FoundAsset> resolve(AssetTable table, std::string_view path) {
 
 std::string window_origin(std::string_view url) {
   const std::string text(url);
-  GUriPtr uri(
+  GUniquePtr<GUri> uri(
       g_uri_parse(text.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr));
   if (!uri) return std::string(kNullOrigin);
   const std::string_view scheme = g_uri_get_scheme(uri.get());
@@ -160,7 +160,7 @@ std::string window_origin(std::string_view url) {
 Response handle_request(AssetTable table, std::string_view url, std::string_view origin) {
   const std::string path = request_path(url);
   auto found = resolve(table, path);
-  if (!found) return error_response(found.error(), origin);
+  if (!found) return error_response(found.error().message, origin);
 
   std::vector<std::uint8_t> body;
   if (found->key.ends_with(kHtmlSuffix)) {

@@ -15,7 +15,7 @@ struct AssetEntry {
 
 using AssetTable = std::span<const AssetEntry>;
 
-// Generated at build time from page/dist (tools/embed_page.cpp).
+// Generated at build time from the page build (tools/embed_page.cpp).
 AssetTable embedded_assets();
 // One "'sha256-…'" source expression per script asset, kept for a content security policy.
 std::span<const std::string_view> embedded_script_hashes();

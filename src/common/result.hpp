@@ -12,9 +12,10 @@ struct Error {
 };
 
 // Either a value or an Error. Core paths return this instead of throwing, so nothing
-// exceptional ever has to cross a GTK or WebKit callback.
+// exceptional ever has to cross a GTK or WebKit callback. A failure passes on as it is:
+// `if (!parsed) return parsed.error();`.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}
   Result(Error error) : state_(std::move(error)) {}
@@ -30,7 +31,7 @@ class Result {
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
 
-  const std::string& error() const { return std::get<Error>(state_).message; }
+  const Error& error() const { return std::get<Error>(state_); }
 
  private:
   std::variant<T, Error> state_;

@@ -9,9 +9,8 @@ namespace {
 
 Result<ServerAddress> parse_server_address(std::string_view text) {
   const std::string url(text);
-  GError* raw_error = nullptr;
-  GUriPtr uri(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, &raw_error));
-  GErrorPtr error(raw_error);
+  GUniquePtr<GError> error;
+  GUniquePtr<GUri> uri(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, out_ptr(error)));  // transfer full
   if (!uri) return Error{"development server address \"" + url + "\" is not a URL: " + error->message};
   const char* host = g_uri_get_host(uri.get());
   if (!host || !*host) return Error{"development server address \"" + url + "\" names no host"};
@@ -37,7 +36,7 @@ std::optional<nlohmann::json> Configuration::plugin_configuration(std::string_vi
 
 Result<Configuration> build_configuration(const RecordTexts& texts) {
   auto development_server = parse_server_address(texts.development_server_url);
-  if (!development_server) return Error{development_server.error()};
+  if (!development_server) return development_server.error();
 
   Configuration record;
   record.product_name = kProductName;

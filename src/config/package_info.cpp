@@ -4,7 +4,7 @@ namespace zirfo::config {
 
 Result<PackageInfo> build_package_info(const Configuration& record) {
   auto version = parse_semantic_version(record.version);
-  if (!version) return Error{version.error()};
+  if (!version) return version.error();
   return PackageInfo{record.product_name, std::move(version).value(), kPackageAuthors, kPackageDescription,
                      kPackageName};
 }

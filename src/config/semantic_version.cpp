@@ -56,13 +56,13 @@ Result<SemanticVersion> parse_semantic_version(std::string_view text) {
 
   if (const auto plus = rest.find('+'); plus != std::string_view::npos) {
     auto build = parse_identifiers(rest.substr(plus + 1), false, text);
-    if (!build) return Error{build.error()};
+    if (!build) return build.error();
     version.build = std::move(build).value();
     rest = rest.substr(0, plus);
   }
   if (const auto dash = rest.find('-'); dash != std::string_view::npos) {
     auto pre_release = parse_identifiers(rest.substr(dash + 1), true, text);
-    if (!pre_release) return Error{pre_release.error()};
+    if (!pre_release) return pre_release.error();
     version.pre_release = std::move(pre_release).value();
     rest = rest.substr(0, dash);
   }

@@ -166,7 +166,7 @@ Status read_object(const json& value, std::initializer_list<Member> members) {
       continue;
     }
     if (auto status = member.read(value.at(member.name)); !status) {
-      return Error{"member \"" + std::string(member.name) + "\": " + status.error()};
+      return Error{"member \"" + std::string(member.name) + "\": " + status.error().message};
     }
   }
   return success();
@@ -383,7 +383,7 @@ const std::vector<std::string>& accepted_window_keys() {
 
 Result<WindowEntry> parse_window_description(std::string_view json_text) {
   auto parsed = parse_json_without_repeated_keys(json_text);
-  if (!parsed) return Error{parsed.error()};
+  if (!parsed) return parsed.error();
   if (!parsed->is_object()) return Error{std::string(kNotObject)};
 
   WindowEntry entry;
@@ -396,7 +396,7 @@ Result<WindowEntry> parse_window_description(std::string_view json_text) {
                    key + "\")"};
     }
     if (auto status = rule->read(value, entry); !status) {
-      return Error{std::string(kInvalidValue) + key + "\": " + status.error()};
+      return Error{std::string(kInvalidValue) + key + "\": " + status.error().message};
     }
   }
   return entry;

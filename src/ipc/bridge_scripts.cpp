@@ -5,8 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "acl/authority.hpp"
-#include "ipc/embedded_scripts.hpp"
+#include "common/embedded_scripts.hpp"
 #include "ipc/protocol.hpp"
 
 namespace zirfo::ipc {
@@ -49,7 +48,7 @@ std::string filled(std::string text, Placeholders placeholders) {
 Result<std::string> message_channel_script() {
   ScriptReader script;
   std::string text = filled(script("message_channel.js"), {{"__MESSAGE_HANDLER__", std::string(kMessageHandlerName)}});
-  if (auto status = script.status(); !status) return Error{status.error()};
+  if (auto status = script.status(); !status) return status.error();
   return text;
 }
 
@@ -66,14 +65,14 @@ Result<std::vector<std::string>> bridge_scripts(const BridgeSettings& settings) 
                                         {"error", kErrorCallbackHeader},
                                         {"result", kResultHeader}}},
                                       {"__OS_NAME__", std::string(kOsName)},
-                                      {"__FETCH_CHANNEL_DATA_COMMAND__", std::string(acl::kFetchChannelDataCommand)}}));
+                                      {"__FETCH_CHANNEL_DATA_COMMAND__", std::string(kFetchChannelDataCommand)}}));
   scripts.push_back(filled(script("labels.js"), {{"__WINDOW_LABEL__", settings.window_label},
                                                  {"__WEBVIEW_LABEL__", settings.webview_label}}));
   std::string core = settings.freeze_prototype ? script("freeze_prototype.js") : std::string();
   for (const char* part : {"pattern.js", "routing.js", "core.js", "events.js"}) core += script(part);
   scripts.push_back(std::move(core));
   for (const auto& plugin_script : settings.plugin_scripts) scripts.push_back(plugin_script);
-  if (auto status = script.status(); !status) return Error{status.error()};
+  if (auto status = script.status(); !status) return status.error();
   return scripts;
 }
 

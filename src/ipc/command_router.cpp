@@ -1,5 +1,7 @@
 #include "ipc/command_router.hpp"
 
+#include "ipc/protocol.hpp"
+
 namespace zirfo::ipc {
 namespace {
 
@@ -17,8 +19,10 @@ plugins::CommandResult PreparedCommand::run(const plugins::Caller& caller) const
 }
 
 RouteDecision CommandRouter::route(std::string_view command, plugins::Json arguments, const CallSource& source) const {
-  const auto verdict = authority_.check({command, source.window_label, source.webview_label, source.origin});
-  if (!verdict) return plugins::CommandResult(Error{verdict.error()});
+  if (command != kFetchChannelDataCommand) {
+    const auto verdict = authority_.check({command, source.window_label, source.webview_label, source.origin});
+    if (!verdict) return plugins::CommandResult(verdict.error());
+  }
   // This program defines no application commands.
   if (!command.starts_with(kPluginPrefix)) return plugins::CommandResult(plugins::command_not_found(command));
 

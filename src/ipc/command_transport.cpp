@@ -1,7 +1,6 @@
 #include "ipc/command_transport.hpp"
 
 #include <glib.h>
-#include <strings.h>
 
 #include <charconv>
 
@@ -19,13 +18,6 @@ constexpr std::string_view kExposeHeaders = "Access-Control-Expose-Headers";
 constexpr std::string_view kAllowHeaders = "Access-Control-Allow-Headers";
 // The script the host runs to deliver a channel answer: runCallback(id, value).
 constexpr std::string_view kRunCallback = "window.__ZIRFO_BRIDGE__.runCallback";
-
-std::optional<std::string> header(const SchemeRequest& request, std::string_view name) {
-  for (const auto& [key, value] : request.headers) {
-    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0) return value;
-  }
-  return std::nullopt;
-}
 
 Response with_cors(Response response) {
   response.headers.emplace_back(kAllowOrigin, "*");
@@ -55,18 +47,18 @@ std::string media_type(std::string_view content_type) {
   std::string_view type = content_type.substr(0, content_type.find_first_of(";,"));
   while (!type.empty() && g_ascii_isspace(type.back())) type.remove_suffix(1);
   while (!type.empty() && g_ascii_isspace(type.front())) type.remove_prefix(1);
-  GCharPtr lower(g_ascii_strdown(type.data(), static_cast<gssize>(type.size())));
+  GUniquePtr<char> lower(g_ascii_strdown(type.data(), static_cast<gssize>(type.size())));
   return lower.get();
 }
 
 // The command named by the URL's path: "/plugin%3Aapp%7Cversion" -> "plugin:app|version".
 std::optional<std::string> command_from_url(const std::string& url) {
-  GUriPtr parsed(g_uri_parse(url.c_str(), G_URI_FLAGS_ENCODED, nullptr));
+  GUniquePtr<GUri> parsed(g_uri_parse(url.c_str(), G_URI_FLAGS_ENCODED, nullptr));
   if (!parsed) return std::nullopt;
   std::string_view path = g_uri_get_path(parsed.get());
   if (path.starts_with('/')) path.remove_prefix(1);
   if (path.empty()) return std::nullopt;
-  GCharPtr decoded(g_uri_unescape_segment(path.data(), path.data() + path.size(), nullptr));
+  GUniquePtr<char> decoded(g_uri_unescape_segment(path.data(), path.data() + path.size(), nullptr));
   if (!decoded || !g_utf8_validate(decoded.get(), -1, nullptr)) return std::nullopt;
   return std::string(decoded.get());
 }
@@ -106,20 +98,20 @@ SchemeOutcome CommandTransport::handle(const SchemeRequest& request, const std::
   if (request.method != "POST") return plain_text(405, kMethodNotAllowedText);
   if (!view) return transport_fault(kWebViewGoneText);
 
-  const auto content_type = header(request, "Content-Type");
+  const auto content_type = find_header(request.headers, "Content-Type");
   if (!content_type) return transport_fault("missing Content-Type header");
   const std::string type = media_type(*content_type);
   if (type != kJsonType && type != kBytesType) {
     return transport_fault("unsupported Content-Type, expected application/json or application/octet-stream");
   }
   for (std::string_view name : {kCallbackHeader, kErrorCallbackHeader}) {
-    const auto value = header(request, name);
+    const auto value = find_header(request.headers, name);
     if (!value) return transport_fault("missing " + std::string(name) + " header");
     if (!parse_callback_id(*value)) return transport_fault(std::string(name) + " header is not a callback id");
   }
-  const auto received_key = header(request, kInvokeKeyHeader);
+  const auto received_key = find_header(request.headers, kInvokeKeyHeader);
   if (!received_key) return transport_fault("missing " + std::string(kInvokeKeyHeader) + " header");
-  const auto origin_header = header(request, "Origin");
+  const auto origin_header = find_header(request.headers, "Origin");
   if (!origin_header) return transport_fault("missing Origin header");
   const auto command = command_from_url(request.url);
   if (!command) return transport_fault("the request URL names no command");
@@ -164,7 +156,7 @@ ChannelOutcome CommandTransport::handle_message(std::string_view message, const 
 }
 
 Response answer_for(const CommandResult& result) {
-  const std::string body = serialize(result ? result.value() : Json(result.error()));
+  const std::string body = serialize(result ? result.value() : Json(result.error().message));
   Response response{200,
                     {{"Content-Type", std::string(kJsonType)},
                      {std::string(kResultHeader), std::string(result ? kResultOk : kResultError)}},
@@ -175,7 +167,7 @@ Response answer_for(const CommandResult& result) {
 std::string callback_script(std::uint32_t callback, std::uint32_t error_callback, const CommandResult& result) {
   const std::uint32_t target = result ? callback : error_callback;
   return std::string(kRunCallback) + "(" + std::to_string(target) + ", " +
-         serialize(result ? result.value() : Json(result.error())) + ")";
+         serialize(result ? result.value() : Json(result.error().message)) + ")";
 }
 
 }  // namespace zirfo::ipc

@@ -19,7 +19,7 @@ namespace zirfo::ipc {
 struct SchemeRequest {
   std::string method;
   std::string url;
-  std::vector<std::pair<std::string, std::string>> headers;
+  Headers headers;
   std::vector<std::uint8_t> body;
 };
 

@@ -23,6 +23,10 @@ inline constexpr std::string_view kJsonType = "application/json";
 inline constexpr std::string_view kBytesType = "application/octet-stream";
 inline constexpr std::string_view kTextType = "text/plain";
 
+// The bridge's internal command for fetching channel data; it passes without the permission
+// check.
+inline constexpr std::string_view kFetchChannelDataCommand = "plugin:__zirfo_channel__|fetch";
+
 // The script-message handler that carries calls when the command scheme fails.
 inline constexpr std::string_view kMessageHandlerName = "zirfoIpc";
 

@@ -20,7 +20,7 @@ Status Registry::setup_all(const PluginConfigurations& configurations) {
     const auto entry = configurations.find(plugin->name());
     const auto configuration = entry == configurations.end() ? std::nullopt : std::optional<Json>(entry->second);
     if (auto status = plugin->setup(configuration); !status) {
-      return Error{"plugin " + std::string(plugin->name()) + " failed to set up: " + status.error()};
+      return Error{"plugin " + std::string(plugin->name()) + " failed to set up: " + status.error().message};
     }
   }
   return success();

@@ -38,11 +38,11 @@ gboolean create_windows(gpointer data) {
   for (const auto& entry : state->application->context().config.windows) {
     if (!entry.create) continue;
     auto window = create_window(*state->application, entry);
-    if (!window) return fail(window.error());
+    if (!window) return fail(window.error().message);
     ++state->open_windows;
     g_signal_connect(window->window, "destroy", G_CALLBACK(on_window_destroyed), state);
   }
-  if (auto setup = state->application->run_setup_hook(); !setup) return fail(setup.error());
+  if (auto setup = state->application->run_setup_hook(); !setup) return fail(setup.error().message);
   return G_SOURCE_REMOVE;
 }
 
@@ -51,7 +51,7 @@ gboolean create_windows(gpointer data) {
 int run_application(app::Builder builder, app::ApplicationContext context) {
   GError* raw_error = nullptr;
   if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &raw_error)) {
-    GErrorPtr error(raw_error);
+    GUniquePtr<GError> error(raw_error);
     std::cerr << "Failed to initialize gtk backend!: " << (error ? error->message : "no display") << std::endl;
     return app::kExitStartupFailure;
   }
@@ -61,7 +61,7 @@ int run_application(app::Builder builder, app::ApplicationContext context) {
 
   auto application = std::move(builder).build(std::move(context));
   if (!application) {
-    std::cerr << "error while running the application: " << application.error() << std::endl;
+    std::cerr << "error while running the application: " << application.error().message << std::endl;
     g_main_context_release(main_context);
     return app::kExitStartupFailure;
   }

@@ -17,7 +17,7 @@ namespace {
 
 std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
-  auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));  // transfer full
+  auto stream = GRefPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));  // transfer full
   if (!stream) return body;
   // The engine hands the body over as an in-memory stream, so reading it does not block.
   std::uint8_t chunk[16 * 1024];
@@ -65,7 +65,7 @@ void handle_command_request(WebKitURISchemeRequest* request, gpointer data) {
   GtkWindow* window = window_of(view);
   const GtkWindowAccess window_access(window);
   const plugins::Caller caller{identity->window_label, identity->webview_label, window ? &window_access : nullptr};
-  auto pending = GObjectPtr<WebKitURISchemeRequest>::ref(request);
+  auto pending = GRefPtr<WebKitURISchemeRequest>::ref(request);
   application->tasks().run(
       std::move(std::get<ipc::PreparedCommand>(outcome)), caller,
       [pending](plugins::CommandResult result) { finish_with_response(pending.get(), ipc::answer_for(result)); });

@@ -24,16 +24,16 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
 
 // The one web context of the app: website data (the page's localStorage) and cache live in
 // the entry's data directory, cookies in a text file there; an incognito window keeps nothing.
-GObjectPtr<WebKitWebContext> create_web_context(const app::Application& application,
+GRefPtr<WebKitWebContext> create_web_context(const app::Application& application,
                                                 const config::WindowEntry& entry) {
   const app::ApplicationContext& context = application.context();
   const auto paths = config::website_data_paths(entry, context.config.identifier, g_get_user_data_dir());
-  auto data_manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
+  auto data_manager = GRefPtr<WebKitWebsiteDataManager>::adopt(
       paths ? webkit_website_data_manager_new("base-data-directory", paths->directory.c_str(), "base-cache-directory",
                                               paths->directory.c_str(), nullptr)
             : webkit_website_data_manager_new_ephemeral());
   auto web_context =
-      GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+      GRefPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
   // One page, loaded once from memory and never navigated away from: no page cache and the
   // smallest memory cache will do.
   webkit_web_context_set_cache_model(web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -58,9 +58,9 @@ std::string page_url(const config::WindowEntry& entry) {
 }
 
 // The pixels stay in the executable; the pixbuf only points at them.
-GObjectPtr<GdkPixbuf> pixbuf_of(const config::WindowIcon& icon) {
-  GBytesPtr pixels(g_bytes_new_static(icon.rgba.data(), icon.rgba.size()));
-  return GObjectPtr<GdkPixbuf>::adopt(
+GRefPtr<GdkPixbuf> pixbuf_of(const config::WindowIcon& icon) {
+  GUniquePtr<GBytes> pixels(g_bytes_new_static(icon.rgba.data(), icon.rgba.size()));
+  return GRefPtr<GdkPixbuf>::adopt(
       gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4));
 }
 

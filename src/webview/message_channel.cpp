@@ -22,7 +22,7 @@ void on_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpoi
   const BridgeAttachment* attachment = bridge_attachment(view);
   JSCValue* value = webkit_javascript_result_get_js_value(message);
   if (!attachment || !jsc_value_is_string(value)) return;
-  GCharPtr text(jsc_value_to_string(value));
+  GUniquePtr<char> text(jsc_value_to_string(value));
 
   auto outcome = attachment->application->transport().handle_message(text.get(), view_identity(view, *attachment));
   if (auto* discarded = std::get_if<ipc::Discarded>(&outcome)) {
@@ -37,7 +37,7 @@ void on_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpoi
   GtkWindow* window = window_of(view);
   const GtkWindowAccess window_access(window);
   const plugins::Caller caller{attachment->window_label, attachment->webview_label, window ? &window_access : nullptr};
-  auto target = GObjectPtr<WebKitWebView>::ref(view);
+  auto target = GRefPtr<WebKitWebView>::ref(view);
   attachment->application->tasks().run(
       std::move(call.command), caller,
       [target, callback = call.callback, error_callback = call.error_callback](plugins::CommandResult result) {

@@ -9,11 +9,11 @@ namespace zirfo::webview {
 void finish_with_response(WebKitURISchemeRequest* request, Response response) {
   const gsize length = response.body.size();
   auto* body_bytes = new std::vector<std::uint8_t>(std::move(response.body));
-  GBytesPtr bytes(g_bytes_new_with_free_func(
+  GUniquePtr<GBytes> bytes(g_bytes_new_with_free_func(
       body_bytes->data(), length, [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); },
       body_bytes));
-  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-  auto reply = GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), length));
+  auto stream = GRefPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto reply = GRefPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), length));
 
   webkit_uri_scheme_response_set_status(reply.get(), response.status, nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);

@@ -22,7 +22,7 @@
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 // Where to click and where to look, in the coordinates of the host's top-level window, and
@@ -152,4 +152,4 @@ TEST(AbruptClose, ThemeChangedRightBeforeClosingIsNeverLost) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -10,7 +10,7 @@
 #include "config/configuration.hpp"
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 const std::string kVersionAnswer = std::string(R"({"ok":")") + config::kVersion + "\"}";
@@ -39,9 +39,9 @@ void watch_command_requests(HostSession& host) {
 // a way to make the scheme fail that the shipped host has no use for.
 void block_command_scheme(HostSession& host) {
   const std::string store_path = scratch_home() + "/content-filters";
-  auto store = GObjectPtr<WebKitUserContentFilterStore>::adopt(webkit_user_content_filter_store_new(store_path.c_str()));
+  auto store = GRefPtr<WebKitUserContentFilterStore>::adopt(webkit_user_content_filter_store_new(store_path.c_str()));
   static const char kRules[] = R"([{"trigger": {"url-filter": "^zirfo-ipc:"}, "action": {"type": "block"}}])";
-  GBytesPtr rules(g_bytes_new_static(kRules, sizeof kRules - 1));
+  GUniquePtr<GBytes> rules(g_bytes_new_static(kRules, sizeof kRules - 1));
   struct Saved {
     WebKitUserContentFilter* filter = nullptr;
     std::string error;
@@ -54,7 +54,7 @@ void block_command_scheme(HostSession& host) {
         GError* raw_error = nullptr;
         saved->filter = webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result,
                                                                     &raw_error);
-        GErrorPtr error(raw_error);
+        GUniquePtr<GError> error(raw_error);
         if (error) saved->error = error->message;
         saved->done = true;
       },
@@ -196,4 +196,4 @@ TEST(PageBridge, RefusesEveryPluginCommandOnceTheViewLeftTheApplicationScheme) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

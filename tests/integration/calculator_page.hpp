@@ -9,7 +9,7 @@
 
 #include "harness.hpp"
 
-namespace zirfo::testing::calculator_page {
+namespace zirfo::test::calculator_page {
 
 // The fields stand in the grid's first, third, fifth and seventh places (a = b over c = d).
 inline std::string field(char key) { return "#root .grid > :nth-child(" + std::to_string(1 + 2 * (key - 'a')) + ")"; }
@@ -59,4 +59,4 @@ inline void step_language(HostSession& host, int steps_down) {
   for (int i = 0; i < steps_down; ++i) host.press_key(GDK_KEY_Down);
 }
 
-}  // namespace zirfo::testing::calculator_page
+}  // namespace zirfo::test::calculator_page

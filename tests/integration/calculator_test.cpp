@@ -6,7 +6,7 @@
 #include "calculator_page.hpp"
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 using namespace calculator_page;
@@ -220,4 +220,4 @@ TEST_F(Calculator, ClearEmptiesEveryFieldAndFreesTheResultField) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -10,7 +10,7 @@
 
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 constexpr const char* kReportVariable = "ZIRFO_CHILD_REPORT";
@@ -76,4 +76,4 @@ const char* inherited_home() {
   return home && *home ? home : nullptr;
 }
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

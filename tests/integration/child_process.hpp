@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace zirfo::testing {
+namespace zirfo::test {
 
 // Child tests are named ChildProcess.*; CTest never runs them on their own.
 struct ChildOutcome {
@@ -32,4 +32,4 @@ void report_to_parent(const std::string& text);
 // The folder that the parent named as the child's home, if any.
 const char* inherited_home();
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

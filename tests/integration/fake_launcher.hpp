@@ -10,7 +10,7 @@
 
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 
 // Puts a folder with a fake xdg-open first on PATH for the life of the test process (each
 // integration test runs in a process of its own). The fake appends its arguments, each
@@ -43,4 +43,4 @@ class FakeXdgOpen {
   std::string log_;
 };
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

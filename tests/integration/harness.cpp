@@ -7,7 +7,7 @@
 
 #include "assets/asset_table.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 struct ScriptOutcome {
@@ -94,7 +94,7 @@ HostSession::HostSession()
     : application_(
           app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value()) {
   auto window = webview::create_window(*application_, context().config.windows.front());
-  if (!window) throw std::runtime_error(window.error());
+  if (!window) throw std::runtime_error(window.error().message);
   window_ = *window;
   gtk_window_present(window_.window);
   wait_for_page();
@@ -241,4 +241,4 @@ void HostSession::reload() {
   wait_for_page();
 }
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

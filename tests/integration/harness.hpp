@@ -14,7 +14,7 @@
 #include "app/application.hpp"
 #include "webview/main_window.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 
 using namespace std::chrono_literals;
 
@@ -72,4 +72,4 @@ class HostSession {
 // parent test named for a child run (child_process.hpp).
 const std::string& scratch_home();
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

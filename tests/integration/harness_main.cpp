@@ -10,7 +10,7 @@
 #include "child_process.hpp"
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 
 const std::string& scratch_home() {
   static const std::string home = [] {
@@ -26,11 +26,11 @@ const std::string& scratch_home() {
   return home;
 }
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  const std::string& home = zirfo::testing::scratch_home();
+  const std::string& home = zirfo::test::scratch_home();
   for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
     const std::string dir = home + "/" + name;
     g_mkdir_with_parents(dir.c_str(), 0700);
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   }
   const int status = RUN_ALL_TESTS();
   // A folder shared between child processes belongs to the parent, which removes it.
-  if (zirfo::testing::inherited_home()) return status;
+  if (zirfo::test::inherited_home()) return status;
   gchar* argv_rm[] = {const_cast<gchar*>("rm"), const_cast<gchar*>("-rf"), const_cast<gchar*>(home.c_str()), nullptr};
   g_spawn_sync(nullptr, argv_rm, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   return status;

@@ -16,7 +16,7 @@
 #include <thread>
 #include <utility>
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 std::optional<std::string> window_title(Display* display, Window window) {
@@ -136,4 +136,4 @@ void HostProcess::request_close(unsigned long window) {
   XCloseDisplay(display);
 }
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zirfo::testing {
+namespace zirfo::test {
 
 using namespace std::chrono_literals;
 
@@ -44,4 +44,4 @@ class HostProcess {
   std::optional<int> status_;
 };
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

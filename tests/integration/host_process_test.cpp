@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace zirfo::testing {
+namespace zirfo::test {
 
 TEST(HostProcess, ClosingTheWindowEndsWithStatusZeroAndPrintsNothing) {
   // Arguments are ignored: the host behaves exactly as when started without any.
@@ -27,4 +27,4 @@ TEST(HostProcess, WithoutADisplayReportsTheBackendFailureWithStatus101) {
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 }
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -8,7 +8,7 @@
 #include "harness.hpp"
 #include "host_process.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 using namespace calculator_page;
@@ -205,4 +205,4 @@ TEST(Preferences, ARestartKeepsThemeAndLanguageButNotTheValues) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -17,7 +17,7 @@
 #include "fake_launcher.hpp"
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 // Fires `count` invokes, a quarter of each kind, without waiting between them, and keeps
@@ -140,4 +140,4 @@ TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndMemoryComesBack) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -13,7 +13,7 @@
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 Window x_window_of(GtkWindow* window) { return GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(window))); }
@@ -119,4 +119,4 @@ TEST(MainWindow, RunsScriptsKeepsDataAndOffersNoInspectorOrZoomKeys) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

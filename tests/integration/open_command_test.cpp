@@ -11,7 +11,7 @@
 #include "fake_launcher.hpp"
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 const std::string kProductPage = "https://brelto.ch/breltozirfo?utm_source=breltozirfo&utm_medium=app";
@@ -75,4 +75,4 @@ TEST_F(OpenCommandInPage, LinkInterceptorOpensNewContextLinksAndLeavesOthersAlon
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

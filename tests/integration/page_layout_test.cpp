@@ -16,7 +16,7 @@
 #include "harness.hpp"
 #include "page_motion.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 using nlohmann::json;
@@ -192,4 +192,4 @@ TEST_F(PageLayout, MakerLinkAsksTheHostToOpenTheProductPageOncePerActivation) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -2,7 +2,7 @@
 
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 
 TEST(PageLoad, ServesTheEntryDocumentAndRunsThePageScript) {
   HostSession host;
@@ -11,9 +11,9 @@ TEST(PageLoad, ServesTheEntryDocumentAndRunsThePageScript) {
   EXPECT_EQ(host.eval("document.getElementById('root').childElementCount > 0"), "true");
 }
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test
 
-namespace zirfo::testing {
+namespace zirfo::test {
 
 TEST(PageLoad, AnswersEveryMethodAlikeWithTheAssetAndItsType) {
   HostSession host;
@@ -28,4 +28,4 @@ TEST(PageLoad, AnswersEveryMethodAlikeWithTheAssetAndItsType) {
   EXPECT_EQ(answers, R"({"same":true,"status":200,"type":"image/svg+xml"})");
 }
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -10,7 +10,7 @@
 
 #include "harness.hpp"
 
-namespace zirfo::testing::page_motion {
+namespace zirfo::test::page_motion {
 
 inline const char* const kHoldScript = R"js(
 (() => {
@@ -61,4 +61,4 @@ inline std::string motions_of(HostSession& host, const std::string& element) {
 
 inline bool wait_until_still(HostSession& host) { return host.wait_for("document.getAnimations().length === 0"); }
 
-}  // namespace zirfo::testing::page_motion
+}  // namespace zirfo::test::page_motion

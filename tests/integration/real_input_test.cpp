@@ -5,7 +5,7 @@
 
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 
 class RealInput : public ::testing::Test {
  protected:
@@ -49,4 +49,4 @@ TEST_F(RealInput, PointerMovementProducesHover) {
   EXPECT_TRUE(host.wait_for("seen.includes('enter') && document.getElementById('second').matches(':hover')"));
 }
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

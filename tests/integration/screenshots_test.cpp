@@ -11,7 +11,7 @@
 #include "harness.hpp"
 #include "page_motion.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 // Writes what the web view shows now to a PNG file.
@@ -47,4 +47,4 @@ TEST(Screenshots, BothThemes) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

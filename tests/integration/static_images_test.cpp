@@ -7,7 +7,7 @@
 
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 void record_request(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer requested) {
@@ -51,4 +51,4 @@ TEST(StaticImages, EachImageIsServedAsSvgAndDrawsAsAnImage) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -13,7 +13,7 @@
 #include "common/glib_ptr.hpp"
 #include "harness.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 // The page's elements, found by structure and attributes where they have them.
@@ -266,7 +266,7 @@ TEST_F(Stylesheet, PlaceholderIsDrawnAtHalfTheTextColour) {
   auto ink = [&] {
     draw();
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(host.view()));
-    auto pixels = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_get_from_window(window, left, top, width / 2, height));
+    auto pixels = GRefPtr<GdkPixbuf>::adopt(gdk_pixbuf_get_from_window(window, left, top, width / 2, height));
     EXPECT_TRUE(pixels);
     if (!pixels) return 0L;
     const int stride = gdk_pixbuf_get_rowstride(pixels.get());
@@ -455,4 +455,4 @@ TEST_F(Stylesheet, ComposedDeclarationsResolveAsDesigned) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -9,7 +9,7 @@
 #include "harness.hpp"
 #include "host_process.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,4 +107,4 @@ TEST(WebsiteData, DeletingTheFolderResetsTheStorage) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

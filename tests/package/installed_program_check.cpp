@@ -5,7 +5,7 @@
 
 #include "host_process.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 
 TEST(InstalledProgram, OpensItsWindowAndEndsWithStatusZeroWhenClosed) {
   HostProcess host(ZIRFO_INSTALLED_EXECUTABLE, {}, {});
@@ -16,4 +16,4 @@ TEST(InstalledProgram, OpensItsWindowAndEndsWithStatusZeroWhenClosed) {
   EXPECT_EQ(host.standard_error(), "");
 }
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -18,7 +18,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 TEST(BridgeScripts, AreInstalledInTheirOrderWithThisLaunchsValues) {
   auto scripts = bridge_scripts({kKey, "main", "view", false, {"/* link interceptor */"}});
-  ASSERT_TRUE(scripts.ok()) << scripts.error();
+  ASSERT_TRUE(scripts.ok()) << scripts.error().message;
   ASSERT_EQ(scripts->size(), 5u);
   const auto& all = *scripts;
   EXPECT_NE(all[0].find("'__ZIRFO_HOST__'"), std::string::npos);

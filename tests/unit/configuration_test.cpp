@@ -80,7 +80,7 @@ TEST(Configuration, PackageInformation) {
 
 TEST(Configuration, TheContextCarriesPackageAndIcon) {
   const auto context = app::build_application_context({});
-  ASSERT_TRUE(context.ok()) << context.error();
+  ASSERT_TRUE(context.ok()) << context.error().message;
   EXPECT_EQ(context->package.version, (SemanticVersion{1, 5, 3, {}, {}}));
   EXPECT_EQ(context->default_window_icon.width, 32);
   EXPECT_EQ(context->default_window_icon.rgba.size(), 4096u);
@@ -105,10 +105,10 @@ TEST(Configuration, AnUnparsableVersionOrServerAddressFailsTheContext) {
     const auto context = app::build_application_context({}, c.texts);
     ASSERT_FALSE(context.ok()) << c.texts.version << " " << c.texts.development_server_url;
     if (c.error_start.ends_with(": ")) {
-      EXPECT_TRUE(context.error().starts_with(c.error_start)) << context.error();
-      EXPECT_GT(context.error().size(), c.error_start.size()) << "gives the parser's reason";
+      EXPECT_TRUE(context.error().message.starts_with(c.error_start)) << context.error().message;
+      EXPECT_GT(context.error().message.size(), c.error_start.size()) << "gives the parser's reason";
     } else {
-      EXPECT_EQ(context.error(), c.error_start);
+      EXPECT_EQ(context.error().message, c.error_start);
     }
   }
 }

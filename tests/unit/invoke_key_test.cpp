@@ -22,7 +22,7 @@ TEST(InvokeKey, IsTwentyZ85CharactersFreshForEveryLaunch) {
   std::set<std::string> keys;
   for (int i = 0; i < 8; ++i) {
     auto key = InvokeKey::generate();
-    ASSERT_TRUE(key.ok()) << key.error();
+    ASSERT_TRUE(key.ok()) << key.error().message;
     const std::string& text = key->script_text();
     EXPECT_EQ(text.size(), 20u);
     EXPECT_EQ(text.find_first_not_of(kZ85Alphabet), std::string::npos) << text;

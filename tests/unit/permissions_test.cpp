@@ -34,7 +34,7 @@ std::unique_ptr<app::Application> program() {
   auto context = app::build_application_context({});
   EXPECT_TRUE(context.ok());
   auto application = app::default_builder().build(std::move(context).value());
-  EXPECT_TRUE(application.ok()) << application.error();
+  EXPECT_TRUE(application.ok()) << application.error().message;
   return std::move(application).value();
 }
 
@@ -84,7 +84,7 @@ TEST(PermissionManifests, Know165CommandsThrough330Permissions) {
 
 TEST(PermissionTables, GrantEightyNineCommandsToTheMainWindowForLocalPages) {
   auto tables = acl::resolve(acl::program_capability(), acl::permission_manifests());
-  ASSERT_TRUE(tables.ok()) << tables.error();
+  ASSERT_TRUE(tables.ok()) << tables.error().message;
   EXPECT_EQ(tables->allowed.size(), 89u);
   const acl::Grant expected{true, "", {"main"}, {}, std::nullopt};
   for (const auto& [command, grants] : tables->allowed) {
@@ -104,7 +104,7 @@ TEST(PermissionTables, AnUnknownReferenceFailsTheResolution) {
   capability.permissions.push_back("shell:allow-teleport");
   auto tables = acl::resolve(capability, acl::permission_manifests());
   ASSERT_FALSE(tables.ok());
-  EXPECT_EQ(tables.error(), "unknown permission shell:allow-teleport");
+  EXPECT_EQ(tables.error().message, "unknown permission shell:allow-teleport");
 }
 
 TEST(PermissionTables, ADenyingPermissionRefusesEvenAGrantedCommand) {
@@ -113,7 +113,7 @@ TEST(PermissionTables, ADenyingPermissionRefusesEvenAGrantedCommand) {
   acl::Authority authority(acl::resolve(capability, acl::permission_manifests()).value());
   auto verdict = authority.check({"plugin:window|title", "main", "main", kLocalOrigin});
   ASSERT_FALSE(verdict.ok());
-  EXPECT_EQ(verdict.error(), "Command plugin:window|title not allowed by ACL");
+  EXPECT_EQ(verdict.error().message, "Command plugin:window|title not allowed by ACL");
 }
 
 // The answer a command gets from the check and the dispatch, run with a live window.
@@ -122,13 +122,13 @@ std::string answer(const app::Application& application, const std::string& comma
   ipc::CommandRouter router(application.context().permissions, application.plugins());
   auto decision = router.route(command, Json::object(), {window_label, window_label, origin});
   if (auto* result = std::get_if<plugins::CommandResult>(&decision)) {
-    return *result ? "ok " + result->value().dump() : "error " + result->error();
+    return *result ? "ok " + result->value().dump() : "error " + result->error().message;
   }
   const auto& prepared = std::get<ipc::PreparedCommand>(decision);
   if (prepared.plugin->name() == "shell") return "passes to shell " + prepared.command;
   FixedWindow window;
   auto result = prepared.run({window_label, window_label, &window});
-  return result ? "ok " + result->dump() : "error " + result.error();
+  return result ? "ok " + result->dump() : "error " + result.error().message;
 }
 
 TEST(CommandCheck, AnswersEveryManifestCommandFromTheMainWindow) {

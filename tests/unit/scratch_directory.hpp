@@ -6,15 +6,16 @@
 #include <fstream>
 #include <string>
 
-namespace zirfo::testing {
+#include "common/glib_ptr.hpp"
+
+namespace zirfo::test {
 
 // A fresh folder under the system's temporary directory, removed with everything in it.
 class ScratchDirectory {
  public:
   ScratchDirectory() {
-    gchar* made = g_dir_make_tmp("zirfo-test-XXXXXX", nullptr);
-    path_ = made ? made : "";
-    g_free(made);
+    const GUniquePtr<char> made(g_dir_make_tmp("zirfo-test-XXXXXX", nullptr));  // transfer full
+    path_ = made ? made.get() : "";
   }
   ~ScratchDirectory() {
     std::error_code ignored;
@@ -37,4 +38,4 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

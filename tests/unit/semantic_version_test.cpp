@@ -23,7 +23,7 @@ TEST(SemanticVersion, ParsesValidVersions) {
   };
   for (const auto& c : cases) {
     const auto parsed = parse_semantic_version(c.text);
-    ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.error();
+    ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.error().message;
     EXPECT_EQ(*parsed, c.version) << c.text;
     EXPECT_EQ(to_string(*parsed), c.text);
   }
@@ -34,7 +34,7 @@ TEST(SemanticVersion, RefusesInvalidVersions) {
                                  "1.5.3 ", "1.5.x", "1..3", "18446744073709551616.0.0"}) {
     const auto parsed = parse_semantic_version(text);
     ASSERT_FALSE(parsed.ok()) << text;
-    EXPECT_EQ(parsed.error(), "version \"" + text + "\" is not MAJOR.MINOR.PATCH");
+    EXPECT_EQ(parsed.error().message, "version \"" + text + "\" is not MAJOR.MINOR.PATCH");
   }
   const struct {
     std::string text;
@@ -50,7 +50,7 @@ TEST(SemanticVersion, RefusesInvalidVersions) {
   for (const auto& c : identifiers) {
     const auto parsed = parse_semantic_version(c.text);
     ASSERT_FALSE(parsed.ok()) << c.text;
-    EXPECT_EQ(parsed.error(), c.error);
+    EXPECT_EQ(parsed.error().message, c.error);
   }
 }
 

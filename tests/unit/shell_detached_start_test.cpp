@@ -84,7 +84,7 @@ class FakeLaunchers : public ::testing::Test {
     return open_target(scope, arguments, {false, start_detached});
   }
 
-  testing::ScratchDirectory bin_;
+  test::ScratchDirectory bin_;
   std::string saved_path_;
 };
 
@@ -122,19 +122,19 @@ TEST_F(FakeLaunchers, NamedProgramReceivesTheTarget) {
   install("xdg-open");
   ASSERT_TRUE(open_through_launchers({{"path", kTarget}, {"with", "Google Chrome"}}).ok());
   EXPECT_EQ(wait_for_record("google-chrome").arguments, (std::vector<std::string>{kTarget}));
-  EXPECT_EQ(open_through_launchers({{"path", kTarget}, {"with", "firefox"}}).error(),
+  EXPECT_EQ(open_through_launchers({{"path", kTarget}, {"with", "firefox"}}).error().message,
             "Scoped shell IO error: No such file or directory (os error 2)");
   EXPECT_FALSE(ran("xdg-open"));
 }
 
 TEST_F(FakeLaunchers, WithNoneInstalledTheErrorIsThatOfTheKdeOpenAttempt) {
-  EXPECT_EQ(open_through_launchers({{"path", kTarget}}).error(),
+  EXPECT_EQ(open_through_launchers({{"path", kTarget}}).error().message,
             "Scoped shell IO error: No such file or directory (os error 2)");
   install("gnome-open", std::filesystem::perms(0644));  // present but not executable
-  EXPECT_EQ(open_through_launchers({{"path", kTarget}}).error(),
+  EXPECT_EQ(open_through_launchers({{"path", kTarget}}).error().message,
             "Scoped shell IO error: No such file or directory (os error 2)");
   install("kde-open", std::filesystem::perms(0644));
-  EXPECT_EQ(open_through_launchers({{"path", kTarget}}).error(),
+  EXPECT_EQ(open_through_launchers({{"path", kTarget}}).error().message,
             "Scoped shell IO error: Permission denied (os error 13)");
 }
 

@@ -38,7 +38,7 @@ TEST(OpenArguments, WithSelectsItsProgramInAnyLetterCase) {
   };
   for (const auto& [with, executable] : cases) {
     const auto decoded = decode_open_arguments({{"path", "https://ab"}, {"with", with}});
-    ASSERT_TRUE(decoded.ok()) << with << ": " << decoded.error();
+    ASSERT_TRUE(decoded.ok()) << with << ": " << decoded.error().message;
     ASSERT_TRUE(decoded->program.has_value()) << with;
     EXPECT_EQ(program_executable(*decoded->program), executable) << with;
   }
@@ -48,7 +48,7 @@ TEST(OpenArguments, PathIsKeptAsSentAndAbsentOrNullWithMeansTheDefaultHandler) {
   for (const json& arguments : {json{{"path", " https://ab \n"}}, json{{"path", " https://ab \n"}, {"with", nullptr}},
                                 json{{"path", " https://ab \n"}, {"unrelated", 1}}}) {
     const auto decoded = decode_open_arguments(arguments);
-    ASSERT_TRUE(decoded.ok()) << arguments.dump() << ": " << decoded.error();
+    ASSERT_TRUE(decoded.ok()) << arguments.dump() << ": " << decoded.error().message;
     EXPECT_EQ(decoded->path, " https://ab \n");
     EXPECT_FALSE(decoded->program.has_value());
   }
@@ -90,7 +90,7 @@ TEST(OpenArguments, BadArgumentsGetTheirExactText) {
   for (const auto& [arguments, error] : cases) {
     const auto decoded = decode_open_arguments(arguments);
     ASSERT_FALSE(decoded.ok()) << arguments.dump();
-    EXPECT_EQ(decoded.error(), error) << arguments.dump();
+    EXPECT_EQ(decoded.error().message, error) << arguments.dump();
   }
 }
 

@@ -40,7 +40,7 @@ TEST(OpenCommand, FirstLauncherThatStartsWins) {
 TEST(OpenCommand, WhenNothingStartsTheLastAttemptsErrorIsReported) {
   RecordingStarter starter;
   const auto result = open_target(default_scope(), {{"path", "https://ab"}}, starter.environment(true));
-  EXPECT_EQ(result.error(), "Scoped shell IO error: kde-open failed");
+  EXPECT_EQ(result.error().message, "Scoped shell IO error: kde-open failed");
   EXPECT_EQ(starter.attempts.size(), 5u);
   EXPECT_EQ(starter.attempts.front().front(), "wslview");
 }
@@ -49,7 +49,7 @@ TEST(OpenCommand, NamedProgramHasNoFallback) {
   RecordingStarter starter{{"xdg-open"}, {}};
   const auto result =
       open_target(default_scope(), {{"path", "https://ab"}, {"with", "Firefox"}}, starter.environment());
-  EXPECT_EQ(result.error(), "Scoped shell IO error: firefox failed");
+  EXPECT_EQ(result.error().message, "Scoped shell IO error: firefox failed");
   EXPECT_EQ(starter.attempts, (std::vector<CommandLine>{{"firefox", "https://ab"}}));
 }
 
@@ -77,7 +77,7 @@ TEST(OpenCommand, RefusalsStartNothing) {
     RecordingStarter starter{{"xdg-open", "firefox"}, {}};
     const auto result = open_target(scope, arguments, starter.environment());
     ASSERT_FALSE(result.ok()) << arguments.dump();
-    EXPECT_EQ(result.error(), error);
+    EXPECT_EQ(result.error().message, error);
     EXPECT_TRUE(starter.attempts.empty()) << arguments.dump();
   }
 }

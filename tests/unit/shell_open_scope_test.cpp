@@ -20,7 +20,7 @@ struct TargetCase {
 
 TEST(OpenScope, DefaultExpressionDecidesEachTarget) {
   const auto scope = OpenScope::from_open_setting(nullptr);
-  ASSERT_TRUE(scope.ok()) << scope.error();
+  ASSERT_TRUE(scope.ok()) << scope.error().message;
   const std::vector<TargetCase> cases = {
       {"https://brelto.ch/breltozirfo?utm_source=breltozirfo&utm_medium=app", true},
       {"http://ab", true},
@@ -57,7 +57,7 @@ TEST(OpenScope, DefaultExpressionDecidesEachTarget) {
     const auto verdict = scope->check(target);
     EXPECT_EQ(verdict.ok(), accepted) << "target: " << json(target).dump();
     if (!verdict.ok()) {
-      EXPECT_EQ(verdict.error(), kRefused);
+      EXPECT_EQ(verdict.error().message, kRefused);
     }
   }
 }
@@ -76,7 +76,7 @@ TEST(OpenScope, SettingChoosesTheExpression) {
   };
   for (const auto& [setting, named, enabled] : cases) {
     const auto scope = OpenScope::from_open_setting(setting);
-    ASSERT_TRUE(scope.ok()) << setting.dump() << ": " << scope.error();
+    ASSERT_TRUE(scope.ok()) << setting.dump() << ": " << scope.error().message;
     EXPECT_EQ(scope->expression(), named);
     EXPECT_EQ(scope->enabled(), enabled);
   }
@@ -88,20 +88,20 @@ TEST(OpenScope, DisabledScopeRefusesEveryTargetNamingTheNeverMatchingExpression)
   for (const std::string target : {"https://brelto.ch/breltozirfo", "mailto:ab", ""}) {
     const auto verdict = scope->check(target);
     ASSERT_FALSE(verdict.ok());
-    EXPECT_EQ(verdict.error(), std::string(kScopeValidationFailed) + std::string(kNeverMatchingExpression));
+    EXPECT_EQ(verdict.error().message, std::string(kScopeValidationFailed) + std::string(kNeverMatchingExpression));
   }
 }
 
 TEST(OpenScope, StringSettingMustMatchTheWholeTarget) {
   const auto scope = OpenScope::from_open_setting(R"(https://brelto\.ch/.*|mailto:info@brelto\.ch)");
-  ASSERT_TRUE(scope.ok()) << scope.error();
+  ASSERT_TRUE(scope.ok()) << scope.error().message;
   EXPECT_TRUE(scope->check("https://brelto.ch/breltozirfo").ok());
   EXPECT_TRUE(scope->check("mailto:info@brelto.ch").ok());
   EXPECT_FALSE(scope->check("xhttps://brelto.ch/").ok());
   EXPECT_FALSE(scope->check("https://brelto.ch/\n").ok());
   // Each alternative is anchored at both ends, not only the first at the start.
   EXPECT_FALSE(scope->check("https://evil.example/?mailto:info@brelto.ch").ok());
-  EXPECT_EQ(scope->check("https://evil.example/").error(),
+  EXPECT_EQ(scope->check("https://evil.example/").error().message,
             std::string(kScopeValidationFailed) + R"(^https://brelto\.ch/.*|mailto:info@brelto\.ch$)");
 }
 
@@ -121,7 +121,7 @@ TEST(OpenScope, InvalidSettingsAreConfigurationErrors) {
   for (const auto& [setting, error] : cases) {
     const auto scope = OpenScope::from_open_setting(setting);
     ASSERT_FALSE(scope.ok()) << setting.dump();
-    EXPECT_EQ(scope.error(), error);
+    EXPECT_EQ(scope.error().message, error);
   }
 }
 
@@ -129,7 +129,8 @@ TEST(OpenScope, ShellSectionProvidesTheOpenSetting) {
   EXPECT_EQ(OpenScope::from_shell_section(nullptr)->expression(), kDefaultScopeExpression);
   EXPECT_EQ(OpenScope::from_shell_section(json::object())->expression(), kDefaultScopeExpression);
   EXPECT_FALSE(OpenScope::from_shell_section({{"open", false}})->enabled());
-  EXPECT_EQ(OpenScope::from_shell_section("open").error(), std::string(kInvalidShellSection) + "string \"open\"");
+  EXPECT_EQ(OpenScope::from_shell_section("open").error().message,
+            std::string(kInvalidShellSection) + "string \"open\"");
 }
 
 // \w and \W mean Unicode's word characters wherever they stand; other escapes stay as written.
@@ -157,7 +158,7 @@ TEST(OpenScope, WordClassesAreUnicodeAwareInsideAndOutsideBrackets) {
   };
   for (const auto& [setting, matching, not_matching] : cases) {
     const auto scope = OpenScope::from_open_setting(setting);
-    ASSERT_TRUE(scope.ok()) << setting << ": " << scope.error();
+    ASSERT_TRUE(scope.ok()) << setting << ": " << scope.error().message;
     for (const auto& target : matching) EXPECT_TRUE(scope->check(target).ok()) << setting << " on " << target;
     for (const auto& target : not_matching) EXPECT_FALSE(scope->check(target).ok()) << setting << " on " << target;
   }

@@ -44,7 +44,7 @@ TEST(PlatformDetection, DecidesFromTheSystemFiles) {
       {"Docker on a plain kernel", "6.1.0-18-amd64\n", std::nullopt, kDockerCgroup, false, true, false},
   };
   for (const auto& c : cases) {
-    const testing::ScratchDirectory root;
+    const test::ScratchDirectory root;
     PlatformPaths paths{(root.path() / "osrelease").string(), (root.path() / "version").string(),
                         (root.path() / "cgroup").string(), (root.path() / ".dockerenv").string()};
     if (c.kernel_release) root.write("osrelease", *c.kernel_release);

@@ -17,9 +17,9 @@ TEST(ShellPlugin, RunsOpenOnAWorkerAndAnswersWithTheCommandsTexts) {
   ASSERT_TRUE(plugin->setup(std::nullopt).ok());
 
   const Caller caller{"main", "main", nullptr};
-  EXPECT_EQ(plugin->handle("open", Json::object(), caller).error(),
+  EXPECT_EQ(plugin->handle("open", Json::object(), caller).error().message,
             "invalid args `path` for command `open`: command open missing required key path");
-  EXPECT_EQ(plugin->handle("execute", {{"program", "sh"}}, caller).error(), "Command execute not found");
+  EXPECT_EQ(plugin->handle("execute", {{"program", "sh"}}, caller).error().message, "Command execute not found");
 
   // Calls share the scope and may run at once.
   std::vector<std::future<CommandResult>> calls;
@@ -29,7 +29,7 @@ TEST(ShellPlugin, RunsOpenOnAWorkerAndAnswersWithTheCommandsTexts) {
     }));
   }
   for (auto& call : calls) {
-    EXPECT_EQ(call.get().error(), std::string(kScopeValidationFailed) + std::string(kDefaultScopeExpression));
+    EXPECT_EQ(call.get().error().message, std::string(kScopeValidationFailed) + std::string(kDefaultScopeExpression));
   }
 }
 
@@ -37,11 +37,11 @@ TEST(ShellPlugin, SetupBuildsTheScopeFromTheShellSection) {
   const Caller caller{"main", "main", nullptr};
   const auto disabled = create();
   ASSERT_TRUE(disabled->setup(Json{{"open", false}}).ok());
-  EXPECT_EQ(disabled->handle("open", {{"path", "https://brelto.ch/"}}, caller).error(),
+  EXPECT_EQ(disabled->handle("open", {{"path", "https://brelto.ch/"}}, caller).error().message,
             std::string(kScopeValidationFailed) + std::string(kNeverMatchingExpression));
 
-  EXPECT_EQ(create()->setup(Json{{"open", 5}}).error(), std::string(kInvalidOpenSetting) + "integer `5`");
-  EXPECT_EQ(create()->setup(Json{{"open", "("}}).error(), "invalid regex ^($: missing ): ^($");
+  EXPECT_EQ(create()->setup(Json{{"open", 5}}).error().message, std::string(kInvalidOpenSetting) + "integer `5`");
+  EXPECT_EQ(create()->setup(Json{{"open", "("}}).error().message, "invalid regex ^($: missing ): ^($");
 }
 
 TEST(ShellPlugin, InstallsTheLinkInterceptor) {

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "common/glib_ptr.hpp"
+
 namespace zirfo::ipc {
 namespace {
 
@@ -49,11 +51,11 @@ struct Delivered {
 };
 
 TEST(TaskPool, RunsWorkerCommandsOffTheMainThreadAndDeliversOnIt) {
-  GMainContext* main_context = g_main_context_new();
+  const GUniquePtr<GMainContext> main_context(g_main_context_new());
   ThreadProbe probe;
   NoWindow window;
   {
-    TaskPool pool(main_context);
+    TaskPool pool(main_context.get());
     Delivered now, later;
     pool.run({&probe, "now", Json::object(), plugins::Execution::kMainThread}, {"main", "main", &window},
              [&](plugins::CommandResult result) {
@@ -68,30 +70,29 @@ TEST(TaskPool, RunsWorkerCommandsOffTheMainThreadAndDeliversOnIt) {
                later = {result.value(), this_thread()};
              });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!later.value && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(main_context, TRUE);
+    while (!later.value && std::chrono::steady_clock::now() < deadline)
+      g_main_context_iteration(main_context.get(), TRUE);
     ASSERT_TRUE(later.value);
     EXPECT_NE(later.value->at("thread"), this_thread());
     EXPECT_EQ(later.value->at("window"), false);
     EXPECT_EQ(later.thread, this_thread());
   }
-  g_main_context_unref(main_context);
 }
 
 TEST(TaskPool, WaitsForRunningCommandsWhenStopped) {
-  GMainContext* main_context = g_main_context_new();
+  const GUniquePtr<GMainContext> main_context(g_main_context_new());
   ThreadProbe probe;
   probe.slow = true;
   {
-    TaskPool pool(main_context);
+    TaskPool pool(main_context.get());
     pool.run({&probe, "background", Json::object(), plugins::Execution::kWorker}, {"main", "main", nullptr},
              [](plugins::CommandResult) {});
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(probe.finished);
   }
   EXPECT_TRUE(probe.finished);
-  while (g_main_context_iteration(main_context, FALSE)) {
+  while (g_main_context_iteration(main_context.get(), FALSE)) {
   }
-  g_main_context_unref(main_context);
 }
 
 }  // namespace

@@ -78,14 +78,14 @@ const std::vector<KeyCase> kKeys = {
 
 WindowEntry parse_ok(const std::string& text) {
   auto entry = parse_window_description(text);
-  EXPECT_TRUE(entry.ok()) << text << ": " << (entry.ok() ? "" : entry.error());
+  EXPECT_TRUE(entry.ok()) << text << ": " << (entry.ok() ? "" : entry.error().message);
   return entry.ok() ? *entry : WindowEntry{};
 }
 
 std::string parse_error(const std::string& text) {
   auto entry = parse_window_description(text);
   EXPECT_FALSE(entry.ok()) << text;
-  return entry.ok() ? "" : entry.error();
+  return entry.ok() ? "" : entry.error().message;
 }
 
 TEST(WindowDescription, EverySpellingOfEveryKeySetsTheSameSetting) {

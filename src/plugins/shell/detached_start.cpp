@@ -77,11 +77,10 @@ Status start_detached(const CommandLine& command_line) {
   // program and exits, reaps that intermediate itself, and reports exec errors back.
   const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL |
                                  G_SPAWN_STDERR_TO_DEV_NULL);
-  GError* raw_error = nullptr;
-  if (g_spawn_async(nullptr, argv.data(), nullptr, flags, leave_host_session, nullptr, nullptr, &raw_error)) {
+  GUniquePtr<GError> error;
+  if (g_spawn_async(nullptr, argv.data(), nullptr, flags, leave_host_session, nullptr, nullptr, out_ptr(error))) {
     return success();
   }
-  const GErrorPtr error(raw_error);  // transfer full
   if (const auto error_number = errno_of_spawn_error(*error)) return Error{describe_os_error(*error_number)};
   return Error{error->message};
 }

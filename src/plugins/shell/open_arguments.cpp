@@ -36,7 +36,7 @@ std::string type_mismatch(const nlohmann::json& value, std::string_view expected
 std::optional<Program> program_named(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return std::nullopt;  // no listed name holds one
   // Unicode lower-casing, so any letter case of a listed name is accepted.
-  const GCharPtr lower(g_utf8_strdown(name.data(), static_cast<gssize>(name.size())));
+  const GUniquePtr<char> lower(g_utf8_strdown(name.data(), static_cast<gssize>(name.size())));
   for (const auto& [listed, program] : kProgramNames) {
     if (listed == lower.get()) return program;
   }

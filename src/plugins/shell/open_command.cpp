@@ -9,7 +9,7 @@ namespace zirfo::plugins::shell {
 
 Status open_target(const OpenScope& scope, const nlohmann::json& arguments, const LaunchEnvironment& environment) {
   auto decoded = decode_open_arguments(arguments);
-  if (!decoded) return Error{decoded.error()};
+  if (!decoded) return decoded.error();
   if (auto allowed = scope.check(decoded->path); !allowed) return allowed;
 
   std::filesystem::path working_directory;
@@ -21,7 +21,7 @@ Status open_target(const OpenScope& scope, const nlohmann::json& arguments, cons
   for (const auto& command_line : launch_plan(*decoded, environment.under_wsl, working_directory)) {
     const auto started = environment.start(command_line);
     if (started) return success();
-    last_error = started.error();
+    last_error = started.error().message;
   }
   return Error{std::string(kShellIoError) + last_error};
 }

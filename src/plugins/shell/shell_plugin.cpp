@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ipc/embedded_scripts.hpp"
+#include "common/embedded_scripts.hpp"
 #include "plugins/shell/detached_start.hpp"
 #include "plugins/shell/open_command.hpp"
 #include "plugins/shell/open_scope.hpp"
@@ -23,7 +23,7 @@ class ShellPlugin final : public Plugin {
 
   Status setup(const std::optional<Json>& configuration) override {
     auto scope = OpenScope::from_shell_section(configuration.value_or(Json(nullptr)));
-    if (!scope) return Error{scope.error()};
+    if (!scope) return scope.error();
     scope_.emplace(std::move(*scope));
     return success();
   }
@@ -38,12 +38,12 @@ class ShellPlugin final : public Plugin {
     if (command != kOpenCommand) return command_not_found(command);
     if (!scope_) return Error{std::string(kNotSetUp)};
     const auto opened = open_target(*scope_, arguments, {running_under_windows_subsystem_for_linux(), start_detached});
-    if (!opened) return Error{opened.error()};
+    if (!opened) return opened.error();
     return Json(nullptr);
   }
 
   std::vector<std::string> scripts() const override {
-    const auto interceptor = ipc::embedded_script(kLinkInterceptorScript);
+    const auto interceptor = embedded_script(kLinkInterceptorScript);
     if (!interceptor) return {};
     return {std::string(*interceptor)};
   }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "common/glib_ptr.hpp"
+
+// How the toolkit's own non-GObject types are freed, for GUniquePtr (common/glib_ptr.hpp).
+namespace zirfo {
+
+template <>
+struct GDeleter<WebKitUserScript> : FreedBy<webkit_user_script_unref> {};
+template <>
+struct GDeleter<WebKitUserContentFilter> : FreedBy<webkit_user_content_filter_unref> {};
+template <>
+struct GDeleter<GdkEvent> : FreedBy<gdk_event_free> {};
+
+}  // namespace zirfo
