@@ -11,7 +11,7 @@
 #include "harness.hpp"
 #include "page_motion.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 namespace cp = calculator_page;
@@ -56,4 +56,4 @@ TEST(AccessibilityAudit, OnlyTheDesignsOwnRulesFailInEitherTheme) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

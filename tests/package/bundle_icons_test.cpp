@@ -17,7 +17,7 @@
 #include "config/window_icon.hpp"
 #include "scratch_directory.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,8 +37,8 @@ struct Image {
   GError* raw_error = nullptr;
   const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr,
                                 &raw_error_output, &status, &raw_error);
-  GCharPtr error_output(raw_error_output);
-  GErrorPtr error(raw_error);
+  GUniquePtr<char> error_output(raw_error_output);
+  GUniquePtr<GError> error(raw_error);
   if (!ran) return ::testing::AssertionFailure() << arguments[0] << ": " << error->message;
   if (!g_spawn_check_wait_status(status, nullptr)) {
     return ::testing::AssertionFailure() << arguments[0] << " failed: " << error_output.get();
@@ -48,7 +48,7 @@ struct Image {
 
 // A square PNG with alpha as plain pixels; an empty image when it is anything else.
 Image load_png(const fs::path& file) {
-  auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_file(file.c_str(), nullptr));  // transfer full
+  auto pixbuf = GRefPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_file(file.c_str(), nullptr));  // transfer full
   if (!pixbuf || !gdk_pixbuf_get_has_alpha(pixbuf.get()) || gdk_pixbuf_get_n_channels(pixbuf.get()) != 4 ||
       gdk_pixbuf_get_width(pixbuf.get()) != gdk_pixbuf_get_height(pixbuf.get())) {
     return {};
@@ -156,4 +156,4 @@ TEST_F(BundleIcons, TheRenderShowsTwoBlackBarsOnATransparentGround) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

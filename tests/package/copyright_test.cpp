@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 const std::string kPage = std::string(ZIRFO_SOURCE_DIR) + "/page";
@@ -52,4 +52,4 @@ TEST(Copyright, NamesEveryNpmPackageThePageCarriesUnderItsDeclaredLicence) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

@@ -12,7 +12,7 @@
 
 #include "common/glib_ptr.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
 const std::vector<std::string> kLanguages = {"de", "fr", "it", "rm", "ro"};
@@ -26,9 +26,9 @@ TEST(DesktopEntry, EveryLanguageHasItsGenericNameCommentAndKeywords) {
   GError* raw_error = nullptr;
   ASSERT_TRUE(
       g_key_file_load_from_file(entry.get(), ZIRFO_DESKTOP_ENTRY_FILE, G_KEY_FILE_KEEP_TRANSLATIONS, &raw_error))
-      << GErrorPtr(raw_error)->message;
+      << GUniquePtr<GError>(raw_error)->message;
   const auto value = [&](const std::string& key) {
-    GCharPtr text(g_key_file_get_value(entry.get(), G_KEY_FILE_DESKTOP_GROUP, key.c_str(), nullptr));
+    GUniquePtr<char> text(g_key_file_get_value(entry.get(), G_KEY_FILE_DESKTOP_GROUP, key.c_str(), nullptr));
     return std::string(text ? text.get() : "");
   };
   for (const std::string key : {"GenericName", "Comment", "Keywords"}) {
@@ -102,7 +102,7 @@ TEST(AppStreamMetadata, EveryLanguageHasTheSummaryAndEveryParagraphItemAndCaptio
   gchar* raw_contents = nullptr;
   gsize length = 0;
   ASSERT_TRUE(g_file_get_contents(ZIRFO_METAINFO_FILE, &raw_contents, &length, nullptr)) << ZIRFO_METAINFO_FILE;
-  GCharPtr contents(raw_contents);
+  GUniquePtr<char> contents(raw_contents);
   MetadataReader reader;
   const GMarkupParser parser{start_element, end_element, characters, nullptr, nullptr};
   GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &reader, nullptr);
@@ -110,7 +110,7 @@ TEST(AppStreamMetadata, EveryLanguageHasTheSummaryAndEveryParagraphItemAndCaptio
   const bool parsed = g_markup_parse_context_parse(context, contents.get(), static_cast<gssize>(length), &raw_error) &&
                       g_markup_parse_context_end_parse(context, &raw_error);
   g_markup_parse_context_free(context);
-  ASSERT_TRUE(parsed) << GErrorPtr(raw_error)->message;
+  ASSERT_TRUE(parsed) << GUniquePtr<GError>(raw_error)->message;
 
   std::map<std::string, int> found;
   for (const TranslatedElement& element : reader.elements) {
@@ -129,4 +129,4 @@ TEST(AppStreamMetadata, EveryLanguageHasTheSummaryAndEveryParagraphItemAndCaptio
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test

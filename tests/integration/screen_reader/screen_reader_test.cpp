@@ -15,13 +15,13 @@
 #include "harness.hpp"
 #include "host_process.hpp"
 
-namespace zirfo::testing {
+namespace zirfo::test {
 namespace {
 
-using Accessible = GObjectPtr<AtspiAccessible>;
+using Accessible = GRefPtr<AtspiAccessible>;
 
 std::string owned_text(gchar* text) {
-  const GCharPtr owner(text);
+  const GUniquePtr<char> owner(text);
   return owner ? owner.get() : "";
 }
 
@@ -34,14 +34,14 @@ std::string language_of(AtspiAccessible* node) {
 }
 
 std::string text_of(AtspiAccessible* node) {
-  const GObjectPtr<AtspiText> text = GObjectPtr<AtspiText>::adopt(atspi_accessible_get_text_iface(node));
+  const GRefPtr<AtspiText> text = GRefPtr<AtspiText>::adopt(atspi_accessible_get_text_iface(node));
   return text ? owned_text(atspi_text_get_text(text.get(), 0, -1, nullptr)) : "";
 }
 
 // Read afresh from the program: libatspi's cache follows only the changes it was told of.
 bool has_state(AtspiAccessible* node, AtspiStateType state) {
   atspi_accessible_clear_cache(node);
-  const GObjectPtr<AtspiStateSet> states = GObjectPtr<AtspiStateSet>::adopt(atspi_accessible_get_state_set(node));
+  const GRefPtr<AtspiStateSet> states = GRefPtr<AtspiStateSet>::adopt(atspi_accessible_get_state_set(node));
   return atspi_state_set_contains(states.get(), state);
 }
 
@@ -169,14 +169,14 @@ TEST(ScreenReader, NamesEveryControlInTheInterfaceLanguage) {
 
 // Puts the focus into a field as a screen reader does, then types through the X server.
 void type_into(AtspiAccessible* field, const std::string& text) {
-  const GObjectPtr<AtspiComponent> component =
-      GObjectPtr<AtspiComponent>::adopt(atspi_accessible_get_component_iface(field));
+  const GRefPtr<AtspiComponent> component =
+      GRefPtr<AtspiComponent>::adopt(atspi_accessible_get_component_iface(field));
   ASSERT_TRUE(atspi_component_grab_focus(component.get(), nullptr)) << name_of(field);
   ASSERT_TRUE(pump_until([&] { return has_state(field, ATSPI_STATE_FOCUSED); })) << name_of(field);
   for (const char* cursor = text.c_str(); *cursor; cursor = g_utf8_next_char(cursor)) {
     GError* error = nullptr;
     atspi_generate_keyboard_event(gdk_unicode_to_keyval(g_utf8_get_char(cursor)), nullptr, ATSPI_KEY_SYM, &error);
-    const GErrorPtr failure(error);
+    const GUniquePtr<GError> failure(error);
     ASSERT_EQ(failure, nullptr) << failure->message;
   }
   ASSERT_TRUE(pump_until([&] { return text_of(field) == text; })) << name_of(field) << ": " << text_of(field);
@@ -207,4 +207,4 @@ TEST(ScreenReader, AnnouncesEachComputedResultPolitelyInTheResultFieldsWords) {
 }
 
 }  // namespace
-}  // namespace zirfo::testing
+}  // namespace zirfo::test
