@@ -9,13 +9,13 @@
 namespace zirfo::webview {
 namespace {
 
-// In a script world of its own, out of the page's reach: once the page has loaded (its module
-// has mounted and its stylesheet applies), report the colour that fills it: the last opaque
-// background down the chain of first children from the body. The view has no size before the
-// window shows, so nothing can be asked by position.
+// In a script world of its own, out of the page's reach: once the document is parsed (its
+// module script, which waits for the stylesheet, has run and mounted the page), report the
+// colour that fills it: the last opaque background down the chain of first children from the
+// body. The view has no size before the window shows, so nothing can be asked by position.
 constexpr const char* kScriptWorld = "zirfo-window";
 constexpr const char* kReadyHandler = "pageReady";
-constexpr const char* kReportScript = R"(window.addEventListener('load', () => {
+constexpr const char* kReportScript = R"(document.addEventListener('DOMContentLoaded', () => {
   let colour = '';
   for (let element = document.body; element; element = element.firstElementChild) {
     const fill = getComputedStyle(element).backgroundColor;
