@@ -234,16 +234,21 @@ def measure_startup(programs, runs, warmups, shader_cache):
             continue
         navigation_start = timings["timeOrigin"] - launch.started_wall * 1000
         cpu = sum(cpu_by_kind.values())
-        sample = {"ready": elapsed * 1000, "cpu": cpu, "navigation_start": navigation_start}
+        # The host's probe tells when it had the page's message; it prints its line only once the
+        # first frame that shows the page is drawn.
+        ready = timings["received"] - launch.started_wall * 1000 if "received" in timings else elapsed * 1000
+        sample = {"ready": ready, "cpu": cpu, "navigation_start": navigation_start}
         sample.update({f"cpu_{kind}": value for kind, value in cpu_by_kind.items()})
         for key in ("responseEnd", "domContentLoaded", "mounted", "painted", "reported", "loaded"):
             if timings.get(key) is not None:
                 sample[key] = navigation_start + timings[key]
+        if "firstFrame" in timings:
+            sample["first_frame"] = timings["firstFrame"] - launch.started_wall * 1000
         # The moment the page is there: the host's page mounted and painted (the engine's
         # first contentful paint comes with the mount), the baseline's page loaded.
         sample["shown"] = max(sample["mounted"], sample["painted"]) if "mounted" in sample else sample["loaded"]
         samples[name].append(sample)
-        print(f"  start-up {name}: shown at {sample['shown']:.0f} ms, told at {elapsed * 1000:.0f} ms, "
+        print(f"  start-up {name}: shown at {sample['shown']:.0f} ms, told at {ready:.0f} ms, "
               f"{cpu:.0f} ms CPU", flush=True)
     return samples
 
@@ -420,6 +425,9 @@ def render(results):
     lines.append(f"| the same, middle half of the runs (25th to 75th percentile); median of the per-round ratios "
                  f"| {ms(host_start['shown_p25'])} to {ms(host_start['shown_p75'])} "
                  f"| {ms(base_start['shown_p25'])} to {ms(base_start['shown_p75'])} | {start['paired_ratio']:.2f}x | | |")
+    if "first_frame" in host_start:
+        lines.append(f"| the same, until the first frame on the screen that shows the page, median "
+                     f"| {ms(host_start['first_frame'])} | | | | |")
     told_ratio = host_start["ready"] / base_start["ready"]
     lines.append(f"| the same, until the program has had the page's message, median "
                  f"| {ms(host_start['ready'])} | {ms(base_start['ready'])} | {told_ratio:.2f}x | | |")
@@ -478,7 +486,8 @@ def render(results):
               "| Moment | breltoZIRFO | Baseline |", "|---|---:|---:|"]
     moments = (("navigation_start", "navigation start"), ("responseEnd", "document received"),
                ("domContentLoaded", "DOMContentLoaded"), ("mounted", "page mounted"),
-               ("painted", "first contentful paint"), ("loaded", "load event"),
+               ("painted", "first contentful paint"), ("first_frame", "first frame on the screen showing the page"),
+               ("loaded", "load event"),
                ("reported", "page's message sent"), ("ready", "program has the page's message"))
     for key, label in moments:
         if key in host_start or key in base_start:

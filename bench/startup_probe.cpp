@@ -1,13 +1,17 @@
 // The host as it ships (src/main.cpp, linked unchanged) plus one observer that says when the
-// calculator page has mounted and painted. The observer comes in through the linker
-// (--wrap=webkit_web_view_load_uri): right before the host starts loading its page, it adds a
-// user script and a script-message handler to that web view, so the shipped host carries no
-// switch or hook for it. When the page reports, one line "ready <page timings as JSON>" goes
-// to standard output; the process then runs on, as the host does, until it is terminated.
+// calculator page has mounted and painted, and when the window first drew a frame after that
+// paint (the first frame on the screen that shows the page). The observer comes in through the
+// linker (--wrap=webkit_web_view_load_uri): right before the host starts loading its page, it
+// adds a user script, a script-message handler and a draw handler to that web view, so the
+// shipped host carries no switch or hook for it. Once the page has reported and that frame is
+// drawn, one line "ready <page timings as JSON>" goes to standard output, with "received" (when
+// the program had the page's message) and "firstFrame" added, both in milliseconds since the
+// epoch; the process then runs on, as the host does, until it is terminated.
 
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <string>
 
 #include "webview/webkit_ptr.hpp"
 
@@ -50,21 +54,66 @@ constexpr const char* kWatchScript = R"((() => {
   }).observe({ type: 'paint', buffered: true });
 })();)";
 
-void on_ready(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
-  const zirfo::GUniquePtr<char> timings(
-      jsc_value_to_string(webkit_javascript_result_get_js_value(result)));  // transfer full
-  std::printf("ready %s\n", timings.get());
+struct Observation {
+  GtkWidget* view = nullptr;
+  JSCValue* timings = nullptr;  // the page's report, once it came
+  double received = 0;
+  double painted = 0;  // the engine's first contentful paint, in ms since the epoch
+  bool done = false;
+};
+
+double now_since_epoch_ms() { return g_get_real_time() / 1000.0; }
+
+void on_ready(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* observation = static_cast<Observation*>(data);
+  if (observation->timings) return;
+  observation->received = now_since_epoch_ms();
+  JSCValue* report = webkit_javascript_result_get_js_value(result);
+  JSCContext* context = jsc_value_get_context(report);
+  gchar* json = jsc_value_to_string(report);
+  observation->timings = jsc_value_new_from_json(context, json);
+  g_free(json);
+  auto number = [&](const char* name) {
+    JSCValue* value = jsc_value_object_get_property(observation->timings, name);
+    const double figure = jsc_value_to_double(value);
+    g_object_unref(value);
+    return figure;
+  };
+  observation->painted = number("timeOrigin") + number("painted");
+  // The frame that shows the paint comes with the next draw.
+  gtk_widget_queue_draw(observation->view);
+}
+
+gboolean on_draw(GtkWidget*, cairo_t*, gpointer data) {
+  auto* observation = static_cast<Observation*>(data);
+  if (observation->done || !observation->timings) return FALSE;
+  const double drawn = now_since_epoch_ms();
+  if (drawn < observation->painted) return FALSE;
+  observation->done = true;
+  JSCValue* received = jsc_value_new_number(jsc_value_get_context(observation->timings), observation->received);
+  jsc_value_object_set_property(observation->timings, "received", received);
+  g_object_unref(received);
+  JSCValue* frame = jsc_value_new_number(jsc_value_get_context(observation->timings), drawn);
+  jsc_value_object_set_property(observation->timings, "firstFrame", frame);
+  g_object_unref(frame);
+  gchar* json = jsc_value_to_json(observation->timings, 0);
+  std::printf("ready %s\n", json);
   std::fflush(stdout);
+  g_free(json);
+  return FALSE;
 }
 
 void watch_page(WebKitWebView* view) {
+  static Observation observation;
+  observation.view = GTK_WIDGET(view);
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   webkit_user_content_manager_register_script_message_handler(content, kReadyHandler);
-  g_signal_connect(content, "script-message-received::zirfoBenchReady", G_CALLBACK(on_ready), nullptr);
-  const zirfo::GUniquePtr<WebKitUserScript> script(
-      webkit_user_script_new(kWatchScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-  webkit_user_content_manager_add_script(content, script.get());
+  g_signal_connect(content, "script-message-received::zirfoBenchReady", G_CALLBACK(on_ready), &observation);
+  g_signal_connect_after(view, "draw", G_CALLBACK(on_draw), &observation);
+  WebKitUserScript* script = webkit_user_script_new(kWatchScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
 }
 
 }  // namespace

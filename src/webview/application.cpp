@@ -1,9 +1,13 @@
 #include "webview/application.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <list>
+#include <vector>
 
 #include "app/startup.hpp"
 #include "common/glib_ptr.hpp"
@@ -15,13 +19,14 @@ namespace {
 struct RunState {
   std::unique_ptr<app::Application> application;
   GMainLoop* loop = nullptr;
-  int open_windows = 0;
+  std::vector<GtkWindow*> open_windows{};
   int exit_status = 0;
 };
 
-void on_window_destroyed(GtkWidget*, gpointer data) {
+void on_window_destroyed(GtkWidget* window, gpointer data) {
   auto* state = static_cast<RunState*>(data);
-  if (--state->open_windows == 0) {
+  std::erase(state->open_windows, GTK_WINDOW(window));
+  if (state->open_windows.empty()) {
     state->exit_status = 0;
     g_main_loop_quit(state->loop);
   }
@@ -39,11 +44,27 @@ gboolean create_windows(gpointer data) {
     if (!entry.create) continue;
     auto window = create_window(*state->application, entry);
     if (!window) return fail(window.error().message);
-    ++state->open_windows;
+    state->open_windows.push_back(window->window);
     g_signal_connect(window->window, "destroy", G_CALLBACK(on_window_destroyed), state);
   }
   if (auto setup = state->application->run_setup_hook(); !setup) return fail(setup.error().message);
   return G_SOURCE_REMOVE;
+}
+
+// Logout (SIGHUP), Ctrl+C in a terminal (SIGINT) and SIGTERM close every window as the
+// window manager's close does, so the engine stores what it holds and the run ends with 0. A
+// window still waiting for its page to show has nothing on the screen to close: it goes.
+gboolean close_windows_on_signal(gpointer data) {
+  auto* state = static_cast<RunState*>(data);
+  if (state->open_windows.empty()) g_main_loop_quit(state->loop);
+  for (GtkWindow* window : std::vector(state->open_windows)) {
+    if (gtk_widget_get_realized(GTK_WIDGET(window))) {
+      gtk_window_close(window);
+    } else {
+      gtk_widget_destroy(GTK_WIDGET(window));
+    }
+  }
+  return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
@@ -69,7 +90,12 @@ int run_application(app::Builder builder, app::ApplicationContext context) {
   RunState state{std::move(application).value()};
   state.loop = g_main_loop_new(main_context, FALSE);
   g_idle_add_full(G_PRIORITY_HIGH, create_windows, &state, nullptr);
+  std::vector<guint> signal_sources;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    signal_sources.push_back(g_unix_signal_add(signal, close_windows_on_signal, &state));
+  }
   g_main_loop_run(state.loop);
+  for (guint source : signal_sources) g_source_remove(source);
   g_main_loop_unref(state.loop);
   g_main_context_release(main_context);
   return state.exit_status;

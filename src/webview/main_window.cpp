@@ -1,6 +1,6 @@
 #include "webview/main_window.hpp"
 
-#include <cmath>
+#include <iostream>
 #include <string>
 
 #include "assets/asset_handler.hpp"
@@ -8,7 +8,10 @@
 #include "config/data_directory.hpp"
 #include "webview/command_scheme.hpp"
 #include "webview/scheme_response.hpp"
+#include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
+#include "webview/view_confinement.hpp"
+#include "webview/window_reveal.hpp"
 
 namespace zirfo::webview {
 namespace {
@@ -27,7 +30,13 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
 GRefPtr<WebKitWebContext> create_web_context(const app::Application& application,
                                                 const config::WindowEntry& entry) {
   const app::ApplicationContext& context = application.context();
-  const auto paths = config::website_data_paths(entry, context.config.identifier, g_get_user_data_dir());
+  auto paths = config::website_data_paths(entry, context.config.identifier, g_get_user_data_dir());
+  // A folder the engine cannot use would silently lose the preferences: say so, keep them in
+  // memory for this run.
+  if (const Status prepared = paths ? config::prepare_data_directory(paths->directory) : success(); !prepared) {
+    std::cerr << config::unusable_data_directory_message(paths->directory, prepared.error().message) << std::endl;
+    paths.reset();
+  }
   auto data_manager = GRefPtr<WebKitWebsiteDataManager>::adopt(
       paths ? webkit_website_data_manager_new("base-data-directory", paths->directory.c_str(), "base-cache-directory",
                                               paths->directory.c_str(), nullptr)
@@ -80,12 +89,8 @@ void apply_view_settings(WebKitWebView* view, const config::WindowEntry& entry) 
 
 void apply_window_settings(GtkWindow* window, WebKitWebView* view, const config::WindowEntry& entry,
                            const config::WindowIcon& icon) {
-  const int width = static_cast<int>(std::lround(entry.width));
-  const int height = static_cast<int>(std::lround(entry.height));
   gtk_window_set_title(window, entry.title.c_str());
-  gtk_window_set_default_size(window, width, height);
-  // A window that cannot be resized takes its content's size request, not its default size.
-  if (!entry.resizable) gtk_widget_set_size_request(GTK_WIDGET(view), width, height);
+  fit_window_to_text_scale(window, view, entry.width, entry.height, entry.resizable);
   gtk_window_set_resizable(window, entry.resizable);
   gtk_window_set_decorated(window, entry.decorations);
   gtk_window_set_deletable(window, entry.closable);
@@ -117,13 +122,11 @@ Result<HostWindow> create_window(const app::Application& application, const conf
     return Error{bridge.error()};
   }
 
+  confine_view(view, entry.drag_drop_enabled);
+  if (entry.visible) reveal_when_page_is_ready(window, view, entry.focus);
+
   webkit_web_view_load_uri(view, page_url(entry).c_str());
   gtk_widget_show(GTK_WIDGET(view));
-  if (entry.visible) gtk_widget_show(GTK_WIDGET(window));
-  if (entry.visible && entry.focus) {
-    gtk_window_present(window);
-    gtk_widget_grab_focus(GTK_WIDGET(view));
-  }
   return HostWindow{window, view};
 }
 

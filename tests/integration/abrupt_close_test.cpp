@@ -16,10 +16,9 @@
 
 #include "harness.hpp"
 #include "host_process.hpp"
+#include "x_screen.hpp"
 
 // Last: Xlib's macros ("Status", "None", "Bool") would rewrite names in the headers above.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
 namespace zirfo::test {
@@ -32,40 +31,6 @@ struct ThemeProbe {
   int sample_x = 0, sample_y = 0;
   unsigned long dark = 0, light = 0;
 };
-
-std::optional<unsigned long> pixel_at(unsigned long window, int x, int y) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return std::nullopt;
-  std::optional<unsigned long> pixel;
-  if (XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
-    pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-  }
-  XCloseDisplay(display);
-  return pixel;
-}
-
-void click_in(unsigned long window, int x, int y) {
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
-  int root_x = 0, root_y = 0;
-  Window child = 0;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y, &child);
-  XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, CurrentTime);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XFlush(display);
-  XCloseDisplay(display);
-}
-
-bool wait_for_pixel(unsigned long window, int x, int y, unsigned long expected, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (pixel_at(window, x, y) == expected) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
 
 // Reads the page's layout and both looks from a window of this process: the host's page at
 // the host's size, so the spawned executable shows the same.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_directory.hpp"
+
 namespace zirfo::config {
 namespace {
 
@@ -28,6 +30,29 @@ TEST(DataDirectory, FollowsTheEntryOrTheIdentifier) {
     const auto paths = website_data_paths(c.entry, "ch.brelto.zirfo", c.user_data);
     EXPECT_EQ(paths ? std::optional(paths->directory) : std::nullopt, c.directory);
     EXPECT_EQ(paths ? std::optional(paths->cookie_file) : std::nullopt, c.cookies);
+  }
+}
+
+TEST(DataDirectory, IsMadeWhenMissingAndRefusedWithTheSystemsReason) {
+  const testing::ScratchDirectory scratch;
+  const auto in_the_way = scratch.write("in-the-way", "a file where the folder belongs");
+  const struct {
+    std::filesystem::path directory;
+    std::string reason;  // empty when the folder is usable
+  } cases[] = {
+      {scratch.path() / "made" / "nested", ""},
+      {scratch.path() / "made" / "nested", ""},  // now there already
+      {in_the_way, "Not a directory"},
+      {in_the_way / "below", "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    const Status prepared = prepare_data_directory(c.directory.string());
+    EXPECT_EQ(prepared ? "" : prepared.error(), c.reason) << c.directory;
+    if (prepared) {
+      EXPECT_TRUE(std::filesystem::is_directory(c.directory));
+      // The probe file is gone again.
+      EXPECT_TRUE(std::filesystem::is_empty(c.directory)) << c.directory;
+    }
   }
 }
 

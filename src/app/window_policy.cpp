@@ -1,0 +1,49 @@
+#include "app/window_policy.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "assets/asset_handler.hpp"
+
+namespace zirfo::app {
+
+bool is_application_origin(std::string_view uri) { return assets::window_origin(uri) == assets::kAppRootUrl; }
+
+bool drag_is_hosts(const std::vector<std::string>& targets) {
+  // The uri list carries files and links from file managers and browsers; the others are
+  // the links browsers offer beside it.
+  static constexpr std::array<std::string_view, 4> kUriTargets = {"text/uri-list", "_NETSCAPE_URL", "text/x-moz-url",
+                                                                  "application/x-kde4-urilist"};
+  return std::any_of(targets.begin(), targets.end(), [](const std::string& target) {
+    return std::find(kUriTargets.begin(), kUriTargets.end(), target) != kUriTargets.end();
+  });
+}
+
+std::vector<bool> kept_menu_items(const std::vector<MenuItemKind>& items) {
+  std::vector<bool> kept(items.size(), false);
+  bool group_kept = false;             // an editing item kept since the last separator placed
+  std::size_t pending = items.size();  // a separator waiting for a kept item after it
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i] == MenuItemKind::separator) {
+      if (group_kept && pending == items.size()) pending = i;
+    } else if (items[i] == MenuItemKind::editing) {
+      if (pending != items.size()) {
+        kept[pending] = true;
+        pending = items.size();
+      }
+      kept[i] = true;
+      group_kept = true;
+    }
+  }
+  return kept;
+}
+
+double text_scale_factor(double font_resolution) { return font_resolution > 0 ? font_resolution / 96 : 1.0; }
+
+WindowPixels window_size_at_text_scale(double width, double height, double factor) {
+  // Up, so the page never loses its last row or column of CSS pixels to rounding.
+  return {static_cast<int>(std::ceil(width * factor - 1e-9)), static_cast<int>(std::ceil(height * factor - 1e-9))};
+}
+
+}  // namespace zirfo::app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the host's window lets through of a web view's browser habits. The window shows the
+// calculator and nothing else: these are the decisions, the webview layer only applies them.
+namespace zirfo::app {
+
+// Whether a URI lies in the application's origin (same scheme, host and port as the page).
+bool is_application_origin(std::string_view uri);
+
+// Whether a drag offering these targets (MIME types or X selection target names) is the
+// host's to handle: anything carrying files or URIs. Such a drag is never handed to the page,
+// whose document the engine would otherwise replace with the dropped one; text alone is left
+// to the page, which takes it into a number field.
+bool drag_is_hosts(const std::vector<std::string>& targets);
+
+// One item of a context menu as the host sorts it.
+enum class MenuItemKind { editing, separator, other };
+
+// Which items of a context menu stay: the editing items, and a separator only between two
+// kept groups. An empty result means no menu at all.
+std::vector<bool> kept_menu_items(const std::vector<MenuItemKind>& items);
+
+// The factor by which the desktop's text setting (a text scale, Xft.dpi, GDK_DPI_SCALE)
+// enlarges the page: the screen's font resolution in dots per inch against CSS's 96; 1 when
+// the resolution is unset (0 or less).
+double text_scale_factor(double font_resolution);
+
+struct WindowPixels {
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowPixels&) const = default;
+};
+
+// The window size that keeps a page of `width` x `height` CSS pixels whole when the engine
+// zooms it by the text scale factor.
+WindowPixels window_size_at_text_scale(double width, double height, double factor);
+
+}  // namespace zirfo::app

@@ -1,0 +1,124 @@
+#include "webview/window_reveal.hpp"
+
+#include <gdk/gdkx.h>
+
+#include <string>
+
+#include "common/glib_ptr.hpp"
+
+namespace zirfo::webview {
+namespace {
+
+// In a script world of its own, out of the page's reach: once the document is parsed (its
+// module script, which waits for the stylesheet, has run and mounted the page), report the
+// colour that fills it: the last opaque background down the chain of first children from the
+// body. The view has no size before the window shows, so nothing can be asked by position.
+constexpr const char* kScriptWorld = "zirfo-window";
+constexpr const char* kReadyHandler = "pageReady";
+constexpr const char* kReportScript = R"(document.addEventListener('DOMContentLoaded', () => {
+  let colour = '';
+  for (let element = document.body; element; element = element.firstElementChild) {
+    const fill = getComputedStyle(element).backgroundColor;
+    if (fill && fill !== 'transparent' && fill !== 'rgba(0, 0, 0, 0)') colour = fill;
+  }
+  window.webkit.messageHandlers.pageReady.postMessage(colour);
+}, { once: true });)";
+
+// Long enough for a page on a loaded machine under the sanitizers; a broken page shows then.
+constexpr guint kLongestWaitSeconds = 5;
+
+constexpr const char* kRevealKey = "zirfo-reveal";
+
+struct Reveal {
+  WebKitWebView* view;
+  bool focus;
+  GRefPtr<GtkCssProvider> fill = GRefPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
+  guint timeout = 0;
+  bool done = false;  // shown, or the window is gone
+};
+
+Reveal& reveal_of(GtkWindow* window) { return *static_cast<Reveal*>(g_object_get_data(G_OBJECT(window), kRevealKey)); }
+
+void stop_waiting(Reveal& reveal) {
+  reveal.done = true;
+  if (reveal.timeout) g_source_remove(reveal.timeout);
+  reveal.timeout = 0;
+}
+
+void show(GtkWindow* window) {
+  Reveal& reveal = reveal_of(window);
+  if (reveal.done) return;
+  stop_waiting(reveal);
+  gtk_widget_show(GTK_WIDGET(window));
+  if (reveal.focus) {
+    gtk_window_present(window);
+    gtk_widget_grab_focus(GTK_WIDGET(reveal.view));
+  }
+}
+
+// Every layer under the page takes its colour, each for the moments before the one above
+// draws: the X window's background (from the mapping until GTK's first frame), GTK's window
+// (until the engine's first frame) and the view's own background.
+void fill_with(GtkWindow* window, const GdkRGBA& fill) {
+  Reveal& reveal = reveal_of(window);
+  webkit_web_view_set_background_color(reveal.view, &fill);
+  GUniquePtr<char> colour(gdk_rgba_to_string(&fill));
+  const std::string css = std::string("* { background-color: ") + colour.get() + "; }";
+  gtk_css_provider_load_from_data(reveal.fill.get(), css.c_str(), -1, nullptr);
+  gtk_widget_realize(GTK_WIDGET(window));
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+  if (GDK_IS_X11_WINDOW(gdk_window)) {
+    // GDK leaves the X window without a background (what lay below shows until GTK draws).
+    Display* display = GDK_WINDOW_XDISPLAY(gdk_window);
+    XColor pixel{};
+    pixel.red = static_cast<unsigned short>(fill.red * 65535);
+    pixel.green = static_cast<unsigned short>(fill.green * 65535);
+    pixel.blue = static_cast<unsigned short>(fill.blue * 65535);
+    pixel.flags = DoRed | DoGreen | DoBlue;
+    if (XAllocColor(display, DefaultColormap(display, DefaultScreen(display)), &pixel)) {
+      XSetWindowBackground(display, GDK_WINDOW_XID(gdk_window), pixel.pixel);
+    }
+  }
+}
+
+void on_page_ready(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer window) {
+  GUniquePtr<char> colour(jsc_value_to_string(webkit_javascript_result_get_js_value(result)));
+  GdkRGBA fill;
+  // Also on a reload, so the colour follows the theme the page is in.
+  if (gdk_rgba_parse(&fill, colour.get())) fill_with(GTK_WINDOW(window), fill);
+  show(GTK_WINDOW(window));
+}
+
+gboolean on_wait_over(gpointer window) {
+  reveal_of(GTK_WINDOW(window)).timeout = 0;
+  show(GTK_WINDOW(window));
+  return G_SOURCE_REMOVE;
+}
+
+void on_window_destroyed(GtkWidget* window, gpointer) { stop_waiting(reveal_of(GTK_WINDOW(window))); }
+
+}  // namespace
+
+void reveal_when_page_is_ready(GtkWindow* window, WebKitWebView* view, bool focus) {
+  g_object_set_data_full(G_OBJECT(window), kRevealKey, new Reveal{view, focus},
+                         [](gpointer reveal) { delete static_cast<Reveal*>(reveal); });
+  g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), nullptr);
+  for (GtkWidget* layer : {GTK_WIDGET(window), GTK_WIDGET(view)}) {
+    gtk_style_context_add_provider(gtk_widget_get_style_context(layer),
+                                   GTK_STYLE_PROVIDER(reveal_of(window).fill.get()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+  webkit_user_content_manager_register_script_message_handler_in_world(manager, kReadyHandler, kScriptWorld);
+  // Disconnected when the window goes.
+  g_signal_connect_object(manager, "script-message-received::pageReady", G_CALLBACK(on_page_ready), window,
+                          GConnectFlags(0));
+  WebKitUserScript* script =
+      webkit_user_script_new_for_world(kReportScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);  // takes its own reference
+  webkit_user_script_unref(script);
+  reveal_of(window).timeout = g_timeout_add_seconds(kLongestWaitSeconds, on_wait_over, window);
+}
+
+}  // namespace zirfo::webview

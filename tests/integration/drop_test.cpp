@@ -1,0 +1,162 @@
+// Drops onto the window from a small GTK drag source, carried by real pointer input (XTest):
+// files and links are the host's and never reach the page or replace it; text dropped onto a
+// number field goes in, cleaned as typed text is.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calculator_page.hpp"
+#include "harness.hpp"
+
+// Last: Xlib's macros would rewrite names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+
+namespace zirfo::test {
+namespace {
+
+// Counts the drag events the page sees.
+constexpr const char* kDragCounterScript = R"(
+  window.__dragEvents = 0;
+  for (const type of ['dragenter', 'dragover', 'drop']) {
+    window.addEventListener(type, () => window.__dragEvents++, true);
+  })";
+
+// A small window in the screen's corner that a drag starts from, offering one payload.
+class DragSource {
+ public:
+  DragSource(const std::string& target, std::string payload) : payload_(std::move(payload)) {
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_move(GTK_WINDOW(window_), 0, 0);
+    gtk_window_set_default_size(GTK_WINDOW(window_), 80, 80);
+    GtkWidget* box = gtk_event_box_new();
+    gtk_container_add(GTK_CONTAINER(window_), box);
+    GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+    if (target == "text") {
+      gtk_target_list_add_text_targets(targets, 0);
+    } else {
+      gtk_target_list_add_uri_targets(targets, 0);
+    }
+    gtk_drag_source_set(box, GDK_BUTTON1_MASK, nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_LINK));
+    gtk_drag_source_set_target_list(box, targets);
+    gtk_target_list_unref(targets);
+    g_signal_connect(box, "drag-data-get", G_CALLBACK(give_data), this);
+    g_signal_connect(box, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
+                       static_cast<DragSource*>(self)->began_ = true;
+                     }),
+                     this);
+    g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
+                       static_cast<DragSource*>(self)->ended_ = true;
+                     }),
+                     this);
+    gtk_widget_show_all(window_);
+    pump_until([this] { return gtk_widget_get_mapped(window_); });
+  }
+  ~DragSource() { gtk_widget_destroy(window_); }
+
+  // Presses the first button on the source, moves to the root point and lets go there, once
+  // the page (when `page_sees_it`) or else the view has seen the drag arrive.
+  void drag_to(HostSession& host, int x, int y, bool page_sees_it) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    int source_x = 0, source_y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(window_), &source_x, &source_y);
+    move(display, source_x + 40, source_y + 40);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    for (int step = 1; !began_ && step <= 20; ++step) move(display, source_x + 40 + step * 3, source_y + 40);
+    ASSERT_TRUE(began_) << "the drag did not start";
+    // The view sees the drag arrive: its GTK handlers, or the page's own listeners.
+    arrived_ = false;
+    const gulong hook =
+        g_signal_add_emission_hook(g_signal_lookup("drag-motion", GTK_TYPE_WIDGET), 0, note_motion, this, nullptr);
+    move(display, x - 2, y);
+    move(display, x, y);
+    EXPECT_TRUE(pump_until([&] { return arrived_; }));
+    g_signal_remove_emission_hook(g_signal_lookup("drag-motion", GTK_TYPE_WIDGET), hook);
+    if (page_sees_it) {
+      EXPECT_TRUE(host.wait_for("window.__dragEvents > 0"));
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    EXPECT_TRUE(pump_until([this] { return ended_; })) << "the drag did not end";
+  }
+
+ private:
+  static void give_data(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer self) {
+    const std::string& payload = static_cast<DragSource*>(self)->payload_;
+    if (!gtk_selection_data_set_text(data, payload.c_str(), -1)) {
+      gchar* uris[] = {const_cast<gchar*>(payload.c_str()), nullptr};
+      gtk_selection_data_set_uris(data, uris);
+    }
+  }
+  static gboolean note_motion(GSignalInvocationHint*, guint, const GValue* values, gpointer self) {
+    if (WEBKIT_IS_WEB_VIEW(g_value_get_object(&values[0]))) static_cast<DragSource*>(self)->arrived_ = true;
+    return TRUE;
+  }
+  // One pointer move, handed to GTK before the next: once the server has answered, the
+  // event waits in this process's queue.
+  void move(Display* display, int x, int y) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XSync(display, False);
+    for (int i = 0; i < 100 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+  }
+
+  GtkWidget* window_ = nullptr;
+  std::string payload_;
+  bool began_ = false;
+  bool ended_ = false;
+  bool arrived_ = false;
+};
+
+// The root coordinates of an element's centre.
+std::pair<int, int> screen_point(HostSession& host, const std::string& selector) {
+  int view_x = 0, view_y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(host.view())), &view_x, &view_y);
+  const std::string centre = host.eval(
+      "(() => { const r = document.querySelector(`" + selector +
+      "`).getBoundingClientRect(); return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()");
+  int x = 0, y = 0;
+  std::sscanf(centre.c_str(), "[%d,%d]", &x, &y);
+  return {view_x + x, view_y + y};
+}
+
+TEST(Drop, FilesAndLinksAreTheHostsAndTextGoesIntoANumberField) {
+  HostSession host;
+  calculator_page::type_into(host, 'a', "2");
+  host.run(kDragCounterScript);
+  const std::string page = webkit_web_view_get_uri(host.view());
+  const std::string dropped_page = "file://" + scratch_home() + "/dropped.html";
+  g_file_set_contents((scratch_home() + "/dropped.html").c_str(), "<p id=dropped>dropped</p>", -1, nullptr);
+
+  const struct {
+    const char* target;
+    std::string payload;
+    std::string onto;
+  } host_drops[] = {
+      {"uris", dropped_page, "#root h1"},                 // a file onto the card
+      {"uris", "https://brelto.ch/", "#root"},            // a link onto the background
+      {"uris", dropped_page, calculator_page::box('b')},  // a file onto a number field
+  };
+  for (const auto& drop : host_drops) {
+    SCOPED_TRACE(drop.payload + " onto " + drop.onto);
+    DragSource source(drop.target, drop.payload);
+    const auto [x, y] = screen_point(host, drop.onto);
+    source.drag_to(host, x, y, false);
+    // Whatever the page had done with the drop, it has done by the time it answers this.
+    EXPECT_EQ(host.eval("window.__dragEvents"), "0");
+    EXPECT_EQ(webkit_web_view_get_uri(host.view()), page);
+    EXPECT_EQ(calculator_page::values(host), R"(["2","","",""])");
+  }
+
+  DragSource text("text", "1'2,5 kg");
+  const auto [x, y] = screen_point(host, calculator_page::box('c'));
+  text.drag_to(host, x, y, true);
+  EXPECT_TRUE(host.wait_for("document.querySelector(`" + calculator_page::box('c') + "`).value === '12.5'"))
+      << calculator_page::values(host);
+  EXPECT_EQ(webkit_web_view_get_uri(host.view()), page);
+}
+
+}  // namespace
+}  // namespace zirfo::test
