@@ -34,7 +34,7 @@ TEST(DataDirectory, FollowsTheEntryOrTheIdentifier) {
 }
 
 TEST(DataDirectory, IsMadeWhenMissingAndRefusedWithTheSystemsReason) {
-  const testing::ScratchDirectory scratch;
+  const test::ScratchDirectory scratch;
   const auto in_the_way = scratch.write("in-the-way", "a file where the folder belongs");
   const struct {
     std::filesystem::path directory;
@@ -47,7 +47,7 @@ TEST(DataDirectory, IsMadeWhenMissingAndRefusedWithTheSystemsReason) {
   };
   for (const auto& c : cases) {
     const Status prepared = prepare_data_directory(c.directory.string());
-    EXPECT_EQ(prepared ? "" : prepared.error(), c.reason) << c.directory;
+    EXPECT_EQ(prepared ? "" : prepared.error().message, c.reason) << c.directory;
     if (prepared) {
       EXPECT_TRUE(std::filesystem::is_directory(c.directory));
       // The probe file is gone again.
