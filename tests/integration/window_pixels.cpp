@@ -1,0 +1,47 @@
+#include "window_pixels.hpp"
+
+#include <thread>
+
+// Last: Xlib's macros ("Status", "None", "Bool") would rewrite names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace zirfo::testing {
+
+std::optional<Pixels> read_pixels(unsigned long window, PixelBox box) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return std::nullopt;
+  std::optional<Pixels> pixels;
+  if (XImage* image = XGetImage(display, window, box.x, box.y, box.width, box.height, AllPlanes, ZPixmap)) {
+    pixels.emplace();
+    for (int y = 0; y < box.height; ++y) {
+      for (int x = 0; x < box.width; ++x) pixels->push_back(XGetPixel(image, x, y));
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return pixels;
+}
+
+bool wait_for_pixels(unsigned long window, PixelBox box, const std::function<bool(const Pixels&)>& shows,
+                     std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (const auto pixels = read_pixels(window, box); pixels && shows(*pixels)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+void park_pointer() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  const int screen = DefaultScreen(display);
+  XTestFakeMotionEvent(display, screen, DisplayWidth(display, screen) - 1, DisplayHeight(display, screen) - 1,
+                       CurrentTime);
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
+}  // namespace zirfo::testing
