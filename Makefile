@@ -1,9 +1,10 @@
 # The two front doors: `make run` builds and opens the app, `make test` builds and runs
 # every test. Both install what they need first (scripts/setup). `make test` runs three
 # stages, each in a build folder of its own: the suite, the suite again under the sanitizers,
-# and every fuzz target for a bounded time; `make test-suite`, `make test-sanitize` and
-# `make test-fuzz` run one stage alone. `make package` builds the Debian package into
-# $(BUILD_DIR)/package. `make bench` builds and runs the benchmarks (bench/README.md).
+# and every fuzz target for a fixed number of inputs from a fixed seed; `make test-suite`,
+# `make test-sanitize` and `make test-fuzz` run one stage alone. `make package` builds the
+# Debian package into $(BUILD_DIR)/package. `make bench` builds and runs the benchmarks
+# (bench/README.md).
 BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build-sanitize
 FUZZ_BUILD_DIR ?= build-fuzz
@@ -33,7 +34,8 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Every libFuzzer target for a bounded number of executions (fuzz/run-long runs them longer).
+# Every libFuzzer target from its committed corpus, with a fixed seed and a fixed number of
+# executions, so that it gives the same answer every time (fuzz/run-long fuzzes at random, longer).
 test-fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DZIRFO_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers

@@ -27,12 +27,21 @@ export function formatValue(value) {
   return String(parseFloat(value.toFixed(4)));
 }
 
+// (x × y) ÷ z, the product first. Only where the product overflows although every term is
+// finite is the quotient taken first, so that a result inside the double range shows as
+// itself rather than as Infinity; every other result is the product first, bit for bit.
+export function fourthProportional(x, y, z) {
+  const product = x * y;
+  if (Number.isFinite(product) || ![x, y, z].every(Number.isFinite)) return product / z;
+  return (x / z) * y;
+}
+
 // The fourth proportional for the target key; the target's own value never enters.
 const FORMULAS = {
-  a: ({ b, c, d }) => (b * c) / d,
-  b: ({ a, d, c }) => (a * d) / c,
-  c: ({ a, d, b }) => (a * d) / b,
-  d: ({ b, c, a }) => (b * c) / a,
+  a: ({ b, c, d }) => fourthProportional(b, c, d),
+  b: ({ a, d, c }) => fourthProportional(a, d, c),
+  c: ({ a, d, b }) => fourthProportional(a, d, b),
+  d: ({ b, c, a }) => fourthProportional(b, c, a),
 };
 
 // One pass of the solver: the state it changes to, or null when it changes nothing.

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 
-#include "common/glib_ptr.hpp"
+#include "common/engine_address.hpp"
 
 namespace zirfo::acl {
 
 Origin classify_origin(std::string_view document_url, const LocalSchemes& local) {
-  const std::string url(document_url);
-  Origin origin{false, url};
-  GUniquePtr<GUri> parsed(g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr));
+  Origin origin{false, std::string(document_url)};
+  const GUniquePtr<GUri> parsed = parse_engine_address(document_url);
   if (!parsed) return origin;
   const char* scheme = g_uri_get_scheme(parsed.get());
   const char* host = g_uri_get_host(parsed.get());

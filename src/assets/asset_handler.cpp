@@ -8,6 +8,7 @@
 
 #include "assets/brotli_decoder.hpp"
 #include "assets/mime_type.hpp"
+#include "common/engine_address.hpp"
 #include "common/glib_ptr.hpp"
 
 namespace zirfo::assets {
@@ -141,9 +142,7 @@ Result<FoundAsset> resolve(AssetTable table, std::string_view path) {
 }
 
 std::string window_origin(std::string_view url) {
-  const std::string text(url);
-  GUniquePtr<GUri> uri(
-      g_uri_parse(text.c_str(), static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr));
+  const GUniquePtr<GUri> uri = parse_engine_address(url);
   if (!uri) return std::string(kNullOrigin);
   const std::string_view scheme = g_uri_get_scheme(uri.get());
   const char* host = g_uri_get_host(uri.get());
@@ -174,6 +173,11 @@ Response handle_request(AssetTable table, std::string_view url, std::string_view
       200,
       {{std::string(kAllowOriginHeader), std::string(origin)}, {std::string(kContentTypeHeader), std::string(type)}},
       std::move(body)};
+}
+
+Result<Response> answer_request(AssetTable table, std::optional<std::string_view> url, std::string_view origin) {
+  if (!url) return Error{std::string(kMissingUrlError)};
+  return handle_request(table, *url, origin);
 }
 
 }  // namespace zirfo::assets

@@ -16,13 +16,30 @@
 namespace zirfo::webview {
 namespace {
 
+// Where a view keeps the allowed origin of its asset answers: fixed when the view is created,
+// so that no address the view is sent to later widens it. Kept on the view, not on the web
+// context, which may serve more than one view.
+constexpr const char* kWindowOriginKey = "zirfo-window-origin";
+
+void fix_window_origin(WebKitWebView* view, const std::string& first_url) {
+  g_object_set_data_full(G_OBJECT(view), kWindowOriginKey, g_strdup(assets::window_origin(first_url).c_str()), g_free);
+}
+
 void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   const auto* context = static_cast<const app::ApplicationContext*>(data);
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-  const char* view_uri = view ? webkit_web_view_get_uri(view) : nullptr;
-  const std::string origin = assets::window_origin(view_uri ? view_uri : assets::kAppRootUrl);
-  finish_with_response(request,
-                       assets::handle_request(context->assets, webkit_uri_scheme_request_get_uri(request), origin));
+  const char* fixed_origin =
+      view ? static_cast<const char*>(g_object_get_data(G_OBJECT(view), kWindowOriginKey)) : nullptr;
+  // A view made elsewhere, or one already gone, gets the application's own origin.
+  const std::string origin = fixed_origin ? fixed_origin : assets::window_origin(assets::kAppRootUrl);
+  const char* url = webkit_uri_scheme_request_get_uri(request);
+  auto answer =
+      assets::answer_request(context->assets, url ? std::optional<std::string_view>(url) : std::nullopt, origin);
+  if (answer) {
+    finish_with_response(request, std::move(answer).value());
+  } else {
+    finish_with_failure(request, answer.error().message);
+  }
 }
 
 // The one web context of the app: website data (the page's localStorage) and cache live in
@@ -112,6 +129,7 @@ Result<HostWindow> create_window(const app::Application& application, const conf
   auto web_context = create_web_context(application, entry);
   WebKitWebView* view = construct_web_view(web_context.get());
   if (!view) return Error{"could not create the web view"};
+  fix_window_origin(view, page_url(entry));
   apply_view_settings(view, entry);
 
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));

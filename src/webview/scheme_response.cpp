@@ -28,4 +28,9 @@ void finish_with_response(WebKitURISchemeRequest* request, Response response) {
   webkit_uri_scheme_request_finish_with_response(request, reply.get());
 }
 
+void finish_with_failure(WebKitURISchemeRequest* request, const std::string& message) {
+  GUniquePtr<GError> error(g_error_new_literal(WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, message.c_str()));
+  webkit_uri_scheme_request_finish_error(request, error.get());
+}
+
 }  // namespace zirfo::webview

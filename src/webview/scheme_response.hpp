@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 #include "common/response.hpp"
 
 namespace zirfo::webview {
@@ -10,5 +12,9 @@ namespace zirfo::webview {
 // (Content-Type included, so script can read it) and the body as one memory stream.
 // Must run on the main context.
 void finish_with_response(WebKitURISchemeRequest* request, Response response);
+
+// Fails a scheme request with an error of the web view layer (a network-level failure for
+// the page). Must run on the main context.
+void finish_with_failure(WebKitURISchemeRequest* request, const std::string& message);
 
 }  // namespace zirfo::webview

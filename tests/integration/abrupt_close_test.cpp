@@ -10,12 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "harness.hpp"
 #include "host_process.hpp"
+#include "page_motion.hpp"
 #include "x_screen.hpp"
 
 // Last: Xlib's macros ("Status", "None", "Bool") would rewrite names in the headers above.
@@ -25,11 +25,14 @@ namespace zirfo::test {
 namespace {
 
 // Where to click and where to look, in the coordinates of the host's top-level window, and
-// the colour found there in either theme.
+// what is found there in either theme once the page is at rest.
 struct ThemeProbe {
   int toggle_x = 0, toggle_y = 0;
   int sample_x = 0, sample_y = 0;
   unsigned long dark = 0, light = 0;
+  // The theme toggle's box and its pixels at rest (without the pointer over it) in either theme.
+  PixelBox toggle_box;
+  Pixels toggle_dark, toggle_light;
 };
 
 // Reads the page's layout and both looks from a window of this process: the host's page at
@@ -41,31 +44,45 @@ ThemeProbe probe_page() {
   gtk_widget_translate_coordinates(GTK_WIDGET(host.view()), GTK_WIDGET(host.window()), 0, 0, &view_x, &view_y);
   const auto toggle = nlohmann::json::parse(
       host.eval("(() => { const r = document.querySelector('button[title^=\"Switch to\"]').getBoundingClientRect();"
-                " return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()"));
-  probe.toggle_x = view_x + toggle[0].get<int>();
-  probe.toggle_y = view_y + toggle[1].get<int>();
+                " return [Math.floor(r.left), Math.floor(r.top), Math.ceil(r.right), Math.ceil(r.bottom)]; })()"));
+  probe.toggle_box = {view_x + toggle[0].get<int>(), view_y + toggle[1].get<int>(),
+                      toggle[2].get<int>() - toggle[0].get<int>(), toggle[3].get<int>() - toggle[1].get<int>()};
+  probe.toggle_x = probe.toggle_box.x + probe.toggle_box.width / 2;
+  probe.toggle_y = probe.toggle_box.y + probe.toggle_box.height / 2;
   const unsigned long xid = gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(host.window())));
 
   // The first of a few points, away from text, whose colour differs between the two looks and
   // from the body's #121212, which the window shows before the page mounts in either look.
   constexpr unsigned long kBodyBeforeMount = 0x121212;  // as a pixel of Xvfb's 24-bit screen
   const std::vector<std::pair<int, int>> candidates = {{400, 110}, {150, 240}, {250, 470}, {8, 8}};
-  const auto colours = [&] {
-    pump_for(700ms);  // the page draws, then the window system has the frame
-    std::vector<unsigned long> seen;
-    for (const auto& [x, y] : candidates) seen.push_back(pixel_at(xid, view_x + x, view_y + y).value_or(0));
+  struct Look {
+    std::vector<unsigned long> samples;
+    Pixels toggle;
+  };
+  const auto look = [&] {
+    EXPECT_TRUE(page_motion::wait_until_still(host));
+    EXPECT_TRUE(host.wait_until_on_screen());
+    Look seen;
+    for (const auto& [x, y] : candidates) {
+      seen.samples.push_back(read_pixels(xid, {view_x + x, view_y + y}).value_or(Pixels{0}).front());
+    }
+    seen.toggle = read_pixels(xid, probe.toggle_box).value_or(Pixels{});
     return seen;
   };
   const bool starts_dark = host.eval("document.getElementById('root').firstElementChild.className") == "\"dark\"";
-  const auto first = colours();
+  const Look first = look();
   host.click("button[title^=\"Switch to\"]");
-  const auto second = colours();
+  host.move_pointer(1, 1);  // off the toggle, which shows at rest without the pointer over it
+  const Look second = look();
+  probe.toggle_dark = starts_dark ? first.toggle : second.toggle;
+  probe.toggle_light = starts_dark ? second.toggle : first.toggle;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (first[i] == second[i] || first[i] == kBodyBeforeMount || second[i] == kBodyBeforeMount) continue;
+    const unsigned long before = first.samples[i], after = second.samples[i];
+    if (before == after || before == kBodyBeforeMount || after == kBodyBeforeMount) continue;
     probe.sample_x = view_x + candidates[i].first;
     probe.sample_y = view_y + candidates[i].second;
-    probe.dark = starts_dark ? first[i] : second[i];
-    probe.light = starts_dark ? second[i] : first[i];
+    probe.dark = starts_dark ? before : after;
+    probe.light = starts_dark ? after : before;
     return probe;
   }
   ADD_FAILURE() << "no sample point changes colour with the theme";
@@ -73,8 +90,11 @@ ThemeProbe probe_page() {
 }
 
 TEST(AbruptClose, ThemeChangedRightBeforeClosingIsNeverLost) {
+  park_pointer();  // where no window will appear, so that none starts with a control under it
   const ThemeProbe probe = probe_page();
   ASSERT_NE(probe.dark, probe.light);
+  ASSERT_FALSE(probe.toggle_dark.empty());
+  ASSERT_NE(probe.toggle_dark, probe.toggle_light);
   const std::string data_home = scratch_home() + "/abrupt-close-data";
   g_mkdir_with_parents(data_home.c_str(), 0700);
   const std::map<std::string, std::optional<std::string>> environment{{"XDG_DATA_HOME", data_home}};
@@ -102,9 +122,13 @@ TEST(AbruptClose, ThemeChangedRightBeforeClosingIsNeverLost) {
     }
     if (!shows_expected) dark = !dark;  // go on from what this run started with
     // The card rises into place during its first half second, carrying the toggle with it:
-    // click once it rests, as a user does.
-    std::this_thread::sleep_for(800ms);
+    // click once the toggle shows at rest, as a user does.
+    const Pixels& toggle_at_rest = dark ? probe.toggle_dark : probe.toggle_light;
+    ASSERT_TRUE(wait_for_pixels(
+        window, probe.toggle_box, [&](const Pixels& pixels) { return pixels == toggle_at_rest; }, 20s))
+        << "run " << run << ": the theme toggle never came to rest";
     click_in(window, probe.toggle_x, probe.toggle_y);
+    park_pointer();  // off the window again, so that the next run's toggle does not start out under it
     dark = !dark;
     ASSERT_TRUE(wait_for_pixel(window, probe.sample_x, probe.sample_y, dark ? probe.dark : probe.light, 10s))
         << "run " << run << ": the click did not change the theme";

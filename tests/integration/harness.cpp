@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "assets/asset_table.hpp"
 
@@ -68,6 +69,13 @@ constexpr const char* kInputCounterScript = R"(
     }
   })";
 
+// A new, empty folder under the test's home.
+std::string fresh_storage_folder() {
+  std::string folder = scratch_home() + "/storage-XXXXXX";
+  if (!g_mkdtemp(folder.data())) throw std::runtime_error("could not make a storage folder under " + scratch_home());
+  return folder;
+}
+
 }  // namespace
 
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -90,10 +98,12 @@ void pump_for(std::chrono::milliseconds duration) {
   pump_until([] { return false; }, duration);
 }
 
-HostSession::HostSession()
+HostSession::HostSession(Storage storage)
     : application_(
           app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value()) {
-  auto window = webview::create_window(*application_, context().config.windows.front());
+  config::WindowEntry entry = context().config.windows.front();
+  if (storage == Storage::kFresh) entry.data_directory = fresh_storage_folder();
+  auto window = webview::create_window(*application_, entry);
   if (!window) throw std::runtime_error(window.error().message);
   window_ = *window;
   gtk_window_present(window_.window);
@@ -114,12 +124,11 @@ void HostSession::wait_for_page() {
   gtk_widget_grab_focus(GTK_WIDGET(window_.view));
 }
 
-void HostSession::dispatch_and_wait(const std::function<void()>& send, const char* counter,
-                                    std::chrono::milliseconds timeout) {
+void HostSession::dispatch_and_wait(const std::function<void()>& send, const char* counter) {
   const std::string count = "window.__harnessInput ? window.__harnessInput." + std::string(counter) + " : -1";
   const std::string before = eval(count);
   send();
-  wait_for("String(" + count + ") !== '" + before + "'", timeout);
+  EXPECT_TRUE(wait_for("String(" + count + ") !== '" + before + "'")) << "the page saw no " << counter;
 }
 
 std::string HostSession::eval(const std::string& expression, std::chrono::milliseconds timeout) {
@@ -152,6 +161,24 @@ bool HostSession::wait_for(const std::string& expression, std::chrono::milliseco
     pump_for(20ms);
   }
   return false;
+}
+
+bool HostSession::wait_until_on_screen(std::chrono::milliseconds timeout) {
+  // The engine sends the host each frame it draws before it runs the next frame's callbacks,
+  // and the answer to this script comes after those: once it arrives, the frame that shows the
+  // page as it is now has reached the view.
+  eval_async("await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))); return null;");
+  // Then the window paints the view once more, and the X server has done all it was asked.
+  bool painted = false;
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window_.window));
+  const gulong handler =
+      g_signal_connect(clock, "after-paint",
+                       G_CALLBACK(+[](GdkFrameClock*, gpointer done) { *static_cast<bool*>(done) = true; }), &painted);
+  gtk_widget_queue_draw(GTK_WIDGET(window_.view));
+  const bool shown = pump_until([&] { return painted; }, timeout);
+  g_signal_handler_disconnect(clock, handler);
+  gdk_display_sync(gdk_display_get_default());
+  return shown;
 }
 
 void HostSession::press_key(guint keyval, GdkModifierType modifiers) {
@@ -191,7 +218,9 @@ void HostSession::type(const std::string& text) {
 }
 
 void HostSession::move_pointer(double x, double y) {
-  // A move to where the pointer already is produces no event: wait only briefly for one.
+  // A move to where the pointer already is produces no event in the page: nothing to send.
+  if (pointer_ == std::pair{x, y}) return;
+  pointer_ = {x, y};
   dispatch_and_wait(
       [&] {
         GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
@@ -203,7 +232,7 @@ void HostSession::move_pointer(double x, double y) {
         gtk_main_do_event(event);
         gdk_event_free(event);
       },
-      "mousemove", 500ms);
+      "mousemove");
 }
 
 void HostSession::click_at(double x, double y) {

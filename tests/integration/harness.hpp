@@ -9,7 +9,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/application.hpp"
 #include "webview/main_window.hpp"
@@ -23,11 +25,21 @@ bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds tim
 // Runs the main loop for a while (lets the page settle after an event).
 void pump_for(std::chrono::milliseconds duration);
 
+// Where a session's page keeps its storage (localStorage, cookies).
+enum class Storage {
+  // An empty folder of the session's own, so that no test starts from what another one
+  // left behind, even when several run in one process.
+  kFresh,
+  // The user's data folder, as the executable uses it: for tests of what one window or run
+  // leaves for the next.
+  kUserDataFolder,
+};
+
 class HostSession {
  public:
-  // Opens the host's main window exactly as the executable does and waits until the page
-  // has mounted its content into #root.
-  HostSession();
+  // Opens the host's main window as the executable does, with its storage where `storage`
+  // says, and waits until the page has mounted its content into #root.
+  explicit HostSession(Storage storage = Storage::kFresh);
   ~HostSession();
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
@@ -45,8 +57,11 @@ class HostSession {
   void run(const std::string& statements, std::chrono::milliseconds timeout = 20s);
   // The JSON text of an async function body's awaited return value.
   std::string eval_async(const std::string& body);
-  // Polls an expression until it is truthy.
+  // Polls an expression until it is truthy; false when it is not within the timeout.
   bool wait_for(const std::string& expression, std::chrono::milliseconds timeout = 10s);
+  // Waits until the window on the screen shows the page as it is now, for tests that read the
+  // screen's pixels; false when the window did not paint within the timeout.
+  bool wait_until_on_screen(std::chrono::milliseconds timeout = 10s);
 
   // Real input, delivered through GTK's event dispatch as the window system would.
   void press_key(guint keyval, GdkModifierType modifiers = GdkModifierType(0));
@@ -62,10 +77,11 @@ class HostSession {
  private:
   std::unique_ptr<app::Application> application_;
   webview::HostWindow window_{};
+  // Where the last pointer event put the pointer in the view, once one was sent.
+  std::optional<std::pair<double, double>> pointer_;
   void wait_for_page();
   // Sends input events, then waits until the page has counted the given event type.
-  void dispatch_and_wait(const std::function<void()>& send, const char* counter,
-                         std::chrono::milliseconds timeout = 10s);
+  void dispatch_and_wait(const std::function<void()>& send, const char* counter);
 };
 
 // The folder each test process uses as HOME and XDG base; made by the test main, or the one a

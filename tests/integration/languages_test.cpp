@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "calculator_page.hpp"
 #include "child_process.hpp"
 #include "harness.hpp"
 #include "host_process.hpp"
+#include "x_screen.hpp"
 
 namespace zirfo::test {
 namespace {
@@ -56,7 +59,7 @@ void reload_with_stored(HostSession& host, const std::string& key, const std::st
 // reports what the first start showed and stored.
 TEST(ChildProcess, ReportFirstStart) {
   if (!in_child_process()) GTEST_SKIP() << "started by the language and restart tests";
-  HostSession host;
+  HostSession host(Storage::kUserDataFolder);
   ASSERT_TRUE(host.wait_for(kBothKeysStored));
   report_to_parent(report_of(host));
 }
@@ -64,7 +67,7 @@ TEST(ChildProcess, ReportFirstStart) {
 // A child that uses the page as a user would: three values, the light theme, Romanian.
 TEST(ChildProcess, TypeValuesAndChangePreferences) {
   if (!in_child_process()) GTEST_SKIP() << "started by the restart test";
-  HostSession host;
+  HostSession host(Storage::kUserDataFolder);
   type_into(host, 'a', "2");
   type_into(host, 'b', "4");
   type_into(host, 'c', "3");
@@ -189,7 +192,16 @@ TEST(Preferences, ARestartKeepsThemeAndLanguageButNotTheValues) {
                           {"XDG_CONFIG_HOME", home + "/XDG_CONFIG_HOME"}});
     const unsigned long window = host.wait_for_window("breltoZIRFO");
     ASSERT_NE(window, 0u) << host.standard_error();
-    pump_for(1s);
+    // Closed once it shows the page in the light look the child left: white behind the card's
+    // header, and in it the colours of the product name, which no frame before the page mounts
+    // has (those are all grey).
+    const auto light_page = [](const Pixels& header) {
+      const auto coloured = [](unsigned long pixel) {
+        return (pixel >> 16 & 0xff) != (pixel & 0xff) || (pixel >> 8 & 0xff) != (pixel & 0xff);
+      };
+      return header.front() == 0xffffff && std::any_of(header.begin(), header.end(), coloured);
+    };
+    ASSERT_TRUE(wait_for_pixels(window, {40, 30, 260, 80}, light_page, 30s)) << host.standard_error();
     host.request_close(window);
     EXPECT_EQ(host.wait(), 0);
   }

@@ -47,23 +47,33 @@ constexpr const char* kBurstScript = R"(
     call().then((value) => tally('fulfilled', value), (reason) => tally('rejected', reason));
   })";
 
+// What this process, the host's UI process here, holds in memory: its resident anonymous and
+// shared-memory pages. No other process can move this figure. Each page counts whole, however
+// many processes map it, unlike the proportional set size (Pss), which divides shared pages
+// among their processes and so moves whenever another WebKit process starts or ends, such as
+// a test running beside this one. File-backed pages (code, fonts) are left out: the kernel may
+// drop them whenever any process needs memory and read them back later.
 struct Memory {
-  long rss_kib = 0;
-  long pss_kib = 0;
+  long rss_kib = 0;   // all resident pages, for the record
+  long held_kib = 0;  // the anonymous and shared-memory part of them: the check's figure
 };
 
-// This process, which is the host's UI process here: resident and proportional set size.
+// Read after handing freed memory back to the system, so that it counts what is held, not what
+// the allocator keeps at hand for later.
 Memory memory_of_this_process() {
-  std::ifstream rollup("/proc/self/smaps_rollup");
+  malloc_trim(0);
+  std::ifstream status("/proc/self/status");
   Memory memory;
-  for (std::string line; std::getline(rollup, line);) {
+  long file_kib = 0;
+  for (std::string line; std::getline(status, line);) {
     std::istringstream fields(line);
     std::string name;
     long kib = 0;
     fields >> name >> kib;
-    if (name == "Rss:") memory.rss_kib = kib;
-    if (name == "Pss:") memory.pss_kib = kib;
+    if (name == "VmRSS:") memory.rss_kib = kib;
+    if (name == "RssFile:") file_kib = kib;
   }
+  memory.held_kib = memory.rss_kib - file_kib;
   return memory;
 }
 
@@ -93,8 +103,12 @@ class BridgeUnderLoad : public ::testing::Test {
     return urls;
   }
 
-  // Lets the launchers that were started finish writing, and the host finish its answers.
-  void settle() { pump_for(1500ms); }
+  // Waits until every open of a burst of `count` has reached its launcher. The host starts a
+  // launcher before it answers the call, so once the burst has settled, every start the host
+  // will ever make for it has been made, and only the launchers' own writing is left to wait for.
+  bool all_opens_arrived(const std::string& tag, int count) {
+    return pump_until([&] { return opened(tag).size() >= static_cast<std::size_t>(count / 4); }, 60s);
+  }
 
   FakeXdgOpen launcher;  // before the host, so PATH is in place before anything starts
   HostSession host;
@@ -105,7 +119,7 @@ TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndMemoryComesBack) {
   // engine's request machinery), so that the baseline is the host at work, not at rest.
   const auto warm_up = burst(2000, "warm-up", 60s);
   ASSERT_EQ(warm_up["settled"], 2000) << warm_up.dump();
-  settle();
+  ASSERT_TRUE(all_opens_arrived("warm-up", 2000));
   const Memory before = memory_of_this_process();
 
   constexpr int kCount = 10000;
@@ -115,27 +129,23 @@ TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndMemoryComesBack) {
   EXPECT_EQ(tally["settled"], kCount) << "lost: " << kCount - tally["settled"].get<int>();
   EXPECT_EQ(tally["right"], kCount) << tally["wrong"].dump();
 
-  ASSERT_TRUE(pump_until([&] { return opened("load").size() >= kCount / 4; }, 30s));
-  settle();
+  ASSERT_TRUE(all_opens_arrived("load", kCount));
   std::multiset<std::string> expected_urls;
   for (int i = 3; i < kCount; i += 4) expected_urls.insert("https://brelto.ch/load/load/" + std::to_string(i) + "|");
   EXPECT_EQ(opened("load"), expected_urls);
 
   const Memory after = memory_of_this_process();
-  malloc_trim(0);
-  const Memory trimmed = memory_of_this_process();
   std::cout << "load: " << tally["settled"] << " of " << kCount << " settled (" << kCount - tally["settled"].get<int>()
-            << " lost), " << tally["right"] << " right, in " << seconds
-            << " s; host memory before/after/after trim: Rss " << before.rss_kib << "/" << after.rss_kib << "/"
-            << trimmed.rss_kib << " KiB, Pss " << before.pss_kib << "/" << after.pss_kib << "/" << trimmed.pss_kib
+            << " lost), " << tally["right"] << " right, in " << seconds << " s; host memory before/after: held "
+            << before.held_kib << "/" << after.held_kib << " KiB, Rss " << before.rss_kib << "/" << after.rss_kib
             << " KiB" << std::endl;
-  RecordProperty("pss_before_kib", std::to_string(before.pss_kib));
-  RecordProperty("pss_after_kib", std::to_string(after.pss_kib));
+  RecordProperty("held_before_kib", std::to_string(before.held_kib));
+  RecordProperty("held_after_kib", std::to_string(after.held_kib));
   // Within a few MiB of where the host started: what the burst held must have been freed.
   // AddressSanitizer holds freed blocks back (its quarantine, 256 MiB) to catch late uses,
   // so under it only the answers are checked.
 #ifndef __SANITIZE_ADDRESS__
-  EXPECT_LT(after.pss_kib - before.pss_kib, 8 * 1024);
+  EXPECT_LT(after.held_kib - before.held_kib, 8 * 1024);
 #endif
 }
 

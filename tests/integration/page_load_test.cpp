@@ -28,4 +28,26 @@ TEST(PageLoad, AnswersEveryMethodAlikeWithTheAssetAndItsType) {
   EXPECT_EQ(answers, R"({"same":true,"status":200,"type":"image/svg+xml"})");
 }
 
+TEST(PageLoad, AssetAnswersKeepTheOriginTheViewWasCreatedFor) {
+  HostSession host;
+  // The test itself sends the view to another host of the application scheme (whose requests
+  // the asset handler answers with the index document), past any navigation policy of the
+  // host's, which would refuse the move.
+  const guint decide_policy = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
+  g_signal_handlers_block_matched(host.view(), G_SIGNAL_MATCH_ID, decide_policy, 0, nullptr, nullptr, nullptr);
+  bool finished = false;
+  const gulong handler = g_signal_connect(host.view(), "load-changed",
+                                          G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer done) {
+                                            if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(done) = true;
+                                          }),
+                                          &finished);
+  webkit_web_view_load_uri(host.view(), "zirfo://elsewhere/");
+  const bool loaded = pump_until([&] { return finished; }, 20s);
+  g_signal_handler_disconnect(host.view(), handler);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(host.eval("location.origin"), "\"zirfo://elsewhere\"");
+  EXPECT_EQ(host.eval_async("return (await fetch('/favicon.svg')).headers.get('Access-Control-Allow-Origin');"),
+            "\"zirfo://localhost\"");
+}
+
 }  // namespace zirfo::test

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "harness.hpp"
@@ -19,8 +21,18 @@ TEST(StaticImages, ThePageLoadsItsFilesAndNeverTheSpriteOrTheLogo) {
   std::vector<std::string> requested;
   const gulong handler = g_signal_connect(host.view(), "resource-load-started", G_CALLBACK(record_request), &requested);
   host.reload();
-  pump_for(1s);  // time for late requests, such as the site icon's
+  // Once the page has loaded and come to rest it asks for nothing more, and its own record of
+  // what it fetched names every request the view must then have seen start.
+  ASSERT_TRUE(host.wait_for("document.readyState === 'complete' && document.getAnimations().length === 0"));
+  const auto fetched =
+      nlohmann::json::parse(host.eval("performance.getEntriesByType('resource').map((entry) => entry.name)"));
+  const bool all_seen = pump_until([&] {
+    return std::all_of(fetched.begin(), fetched.end(), [&](const nlohmann::json& uri) {
+      return std::find(requested.begin(), requested.end(), uri.get<std::string>()) != requested.end();
+    });
+  });
   g_signal_handler_disconnect(host.view(), handler);
+  EXPECT_TRUE(all_seen) << fetched.dump() << " against " << ::testing::PrintToString(requested);
 
   for (const char* expected : {"zirfo://localhost", "zirfo://localhost/assets/index-D1oxfW9g.js",
                                "zirfo://localhost/assets/index-BH4ujeMQ.css"}) {

@@ -38,7 +38,7 @@ std::string stored_probe(HostSession& host) {
 // The run that each restart below starts, as a process of its own on this test's folders: it
 // opens the host window, stores or checks the probe, closes the window and ends.
 TEST(ChildProcess, StoreOrCheckProbe) {
-  HostSession host;
+  HostSession host(Storage::kUserDataFolder);
   if (const char* value = g_getenv(kWriteVariable)) {
     // The window closes and the process ends right after the change.
     host.run("localStorage.setItem('" + std::string(kProbeKey) + "', '" + value + "')");
@@ -50,7 +50,7 @@ TEST(ChildProcess, StoreOrCheckProbe) {
 TEST(WebsiteData, KeepsThePageStorageInTheIdentifierFolder) {
   fs::remove_all(g_get_user_data_dir());
   {
-    HostSession host;
+    HostSession host(Storage::kUserDataFolder);
     host.run("localStorage.setItem('" + std::string(kProbeKey) + "', 'here')");
   }
   ASSERT_TRUE(fs::is_directory(data_folder() / "localstorage"));
@@ -75,10 +75,10 @@ TEST(WebsiteData, AValueStoredInOneRunIsReadInTheNext) {
 
 TEST(WebsiteData, AValueStoredInOneWindowIsReadInTheNextOfTheSameProcess) {
   {
-    HostSession first;
+    HostSession first(Storage::kUserDataFolder);
     first.run("localStorage.setItem('" + std::string(kProbeKey) + "', 'first window')");
   }
-  HostSession second;
+  HostSession second(Storage::kUserDataFolder);
   EXPECT_EQ(stored_probe(second), "\"first window\"");
 }
 
@@ -94,7 +94,7 @@ TEST(WebsiteData, TheExecutableKeepsThePagePreferencesForTheNextRun) {
   host.request_close(window);
   ASSERT_EQ(host.wait(), 0);
 
-  HostSession next;  // in this process's own locale, which is not German
+  HostSession next(Storage::kUserDataFolder);  // in this process's own locale, which is not German
   EXPECT_EQ(next.eval("[localStorage.getItem('zirfo-lang'), localStorage.getItem('zirfo-theme')]"), R"(["de","dark"])");
 }
 

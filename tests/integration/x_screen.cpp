@@ -1,32 +1,48 @@
 #include "x_screen.hpp"
 
+#include <thread>
+
+// Last: Xlib's macros ("Status", "None", "Bool") would rewrite names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-#include <thread>
-
 namespace zirfo::test {
 
-std::optional<unsigned long> pixel_at(unsigned long window, int x, int y) {
+std::optional<Pixels> read_pixels(unsigned long window, PixelBox box) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return std::nullopt;
-  std::optional<unsigned long> pixel;
-  if (XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
-    pixel = XGetPixel(image, 0, 0);
+  std::optional<Pixels> pixels;
+  if (XImage* image = XGetImage(display, window, box.x, box.y, box.width, box.height, AllPlanes, ZPixmap)) {
+    pixels.emplace();
+    for (int y = 0; y < box.height; ++y) {
+      for (int x = 0; x < box.width; ++x) pixels->push_back(XGetPixel(image, x, y));
+    }
     XDestroyImage(image);
   }
   XCloseDisplay(display);
-  return pixel;
+  return pixels;
 }
 
-bool wait_for_pixel(unsigned long window, int x, int y, unsigned long expected, std::chrono::milliseconds timeout) {
+std::optional<unsigned long> pixel_at(unsigned long window, int x, int y) {
+  const auto pixels = read_pixels(window, {x, y});
+  if (!pixels) return std::nullopt;
+  return pixels->front();
+}
+
+bool wait_for_pixels(unsigned long window, PixelBox box, const std::function<bool(const Pixels&)>& shows,
+                     std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (pixel_at(window, x, y) == expected) return true;
+    if (const auto pixels = read_pixels(window, box); pixels && shows(*pixels)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
+}
+
+bool wait_for_pixel(unsigned long window, int x, int y, unsigned long expected, std::chrono::milliseconds timeout) {
+  return wait_for_pixels(
+      window, {x, y}, [&](const Pixels& pixels) { return pixels.front() == expected; }, timeout);
 }
 
 void click_in(unsigned long window, int x, int y, unsigned int button) {
@@ -38,6 +54,16 @@ void click_in(unsigned long window, int x, int y, unsigned int button) {
   XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, CurrentTime);
   XTestFakeButtonEvent(display, button, True, CurrentTime);
   XTestFakeButtonEvent(display, button, False, CurrentTime);
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
+void park_pointer() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  const int screen = DefaultScreen(display);
+  XTestFakeMotionEvent(display, screen, DisplayWidth(display, screen) - 1, DisplayHeight(display, screen) - 1,
+                       CurrentTime);
   XFlush(display);
   XCloseDisplay(display);
 }

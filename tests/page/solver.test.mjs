@@ -5,6 +5,7 @@ import {
   FIELD_KEYS,
   clearAll,
   formatValue,
+  fourthProportional,
   initialState,
   isUsable,
   selectResultField,
@@ -61,6 +62,34 @@ describe("worked examples with d as the target", () => {
   }
 });
 
+describe("the product comes first, the division second", () => {
+  // 3 × 20000000000000000 is exact, and so is the quotient's rounding from it; dividing first
+  // rounds twice and ends one unit higher (4615384615384616).
+  const cases = [
+    ["a", [["b", "3"], ["c", "20000000000000000"], ["d", "13"]]],
+    ["b", [["a", "3"], ["d", "20000000000000000"], ["c", "13"]]],
+    ["c", [["a", "3"], ["d", "20000000000000000"], ["b", "13"]]],
+    ["d", [["b", "3"], ["c", "20000000000000000"], ["a", "13"]]],
+  ];
+  for (const [target, typed] of cases) {
+    test(`for ${target}`, () => {
+      const solved = typeAll(typed);
+      assert.equal(solved.result, target);
+      assert.equal(solved.values[target], "4615384615384615");
+    });
+  }
+
+  test("unless the product of terms inside the double range overflows", () => {
+    const e200 = "1" + "0".repeat(200);
+    const e300 = "1" + "0".repeat(300);
+    assert.deepEqual(typeAll([["a", e200], ["b", e200], ["c", e200]]).values.d, "1e+200");
+    assert.deepEqual(typeAll([["a", e200], ["b", "-" + e200], ["c", e200]]).values.d, "-1e+200");
+    assert.deepEqual(typeAll([["a", e300], ["b", "1" + "0".repeat(11)], ["d", "1" + "0".repeat(10)]]).values.c, "1e+299");
+    // A result beyond the range stays Infinity.
+    assert.deepEqual(typeAll([["a", "0.5"], ["b", e300], ["c", e300]]).values.d, "Infinity");
+  });
+});
+
 describe("choosing and keeping the Result field", () => {
   test("nothing is computed until three fields are usable", () => {
     assert.equal(solverPass(initialState), null);
@@ -114,6 +143,11 @@ describe("choosing and keeping the Result field", () => {
   test("a computed exponent text is usable when another field becomes the Result field", () => {
     const big = typeAll([["a", "1"], ["b", "100000000000"], ["c", "10000000000"]]);
     assert.deepEqual(selectResultField(big, "a"), state("1", "100000000000", "10000000000", "1e+21", "a"));
+  });
+
+  test("a computed text equal to the unusable text it replaces still makes its field the Result field", () => {
+    // 1 × 1 ÷ 100000 rounds to "0", which "d" already holds: only the Result field changes.
+    assert.deepEqual(typeAll([["d", "0"], ["a", "100000"], ["b", "1"], ["c", "1"]]), state("100000", "1", "1", "0", "d"));
   });
 
   test("texts beyond the double range compute Infinity, 0 and NaN and the passes still end", () => {
@@ -186,4 +220,35 @@ test("random edits and selections take at most two passes each and never cycle",
       current = next;
     }
   }
+});
+
+test("dividing first changes only the results whose product overflows while every term is finite", () => {
+  const random = generator(1);
+  // Any double: a random sign, 52 random bits of mantissa and an exponent from the smallest
+  // subnormal to the largest finite number; now and then an infinite term or a plain integer.
+  const anyDouble = () => {
+    const roll = random();
+    if (roll < 0.02) return random() < 0.5 ? Infinity : -Infinity;
+    if (roll < 0.1) return Math.floor(random() * 100) + 1;
+    const magnitude = (1 + random()) * 2 ** (Math.floor(random() * 2098) - 1074);
+    return random() < 0.5 ? -magnitude : magnitude;
+  };
+  let changed = 0;
+  for (let i = 0; i < 200000; i += 1) {
+    const [x, y, z] = [anyDouble(), anyDouble(), anyDouble()];
+    if (x === 0 || y === 0 || z === 0) continue; // zero is never usable
+    const productFirst = (x * y) / z;
+    const value = fourthProportional(x, y, z);
+    const overflows = !Number.isFinite(x * y) && [x, y, z].every(Number.isFinite);
+    if (!overflows) {
+      assert.ok(Object.is(value, productFirst), `${x} × ${y} ÷ ${z}: ${value}, not ${productFirst}`);
+      continue;
+    }
+    changed += 1;
+    // The exact quotient's magnitude, from the exponents: well inside the range, the result is finite.
+    const log2 = Math.log2(Math.abs(x)) + Math.log2(Math.abs(y)) - Math.log2(Math.abs(z));
+    if (log2 < 1023) assert.ok(Number.isFinite(value), `${x} × ${y} ÷ ${z} gave ${value}`);
+    if (log2 > 1025) assert.equal(Math.abs(value), Infinity, `${x} × ${y} ÷ ${z} gave ${value}`);
+  }
+  assert.ok(changed > 1000, `only ${changed} overflowing products were tried`);
 });

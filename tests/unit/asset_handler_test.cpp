@@ -158,6 +158,15 @@ TEST(HandleRequest, SendsTheWindowOriginItIsGiven) {
   EXPECT_EQ(response.header("Access-Control-Allow-Origin"), "null");
 }
 
+TEST(AnswerRequest, ARequestWithoutAUrlFailsBeforeTheHandler) {
+  const auto failed = answer_request(embedded_assets(), std::nullopt, kOrigin);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().message, "Could not get uri.");
+  const auto answered = answer_request(embedded_assets(), "zirfo://localhost/favicon.svg", kOrigin);
+  ASSERT_TRUE(answered.ok());
+  EXPECT_EQ(answered->body, handle_request(embedded_assets(), "zirfo://localhost/favicon.svg", kOrigin).body);
+}
+
 TEST(Decompress, ReadsStreamsLongerThanOneBufferInAndOut) {
   std::mt19937 random(7);  // noise barely compresses, so the stream spans many input windows
   std::string plain(100'000, '\0');

@@ -218,6 +218,10 @@ TEST(OriginClassification, CallsTheHostsOwnSchemesLocal) {
       {"zirfo://localhost", true},
       {"zirfo://localhost/", true},
       {"zirfo://localhost/index.html?x=1#y", true},
+      // The engine keeps a lone "%" of a page's address as it is.
+      {"zirfo://localhost/?q=100%", true},
+      {"zirfo://localhost/100%/x#50%", true},
+      {"https://brelto.ch/?q=100%", false},
       {"ZIRFO://LocalHost/", true},
       {"zirfo-ipc://localhost/plugin%3Aapp%7Cversion", true},
       {"zirfo-ipc://elsewhere/", true},

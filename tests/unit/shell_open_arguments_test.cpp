@@ -84,8 +84,12 @@ TEST(OpenArguments, BadArgumentsGetTheirExactText) {
       {{{"path", "https://ab"}, {"with", "FireFox "}}, with_error + "unknown program FireFox "},
       {{{"path", "https://ab"}, {"with", "google-chrome"}}, with_error + "unknown program google-chrome"},
       {{{"path", "https://ab"}, {"with", ""}}, with_error + "unknown program "},
+      {{{"path", std::string("https://a\0b", 11)}},
+       path_error + "holds a NUL character, which no program can be given"},
+      {{{"path", std::string("\0", 1)}, {"with", "firefox"}},
+       path_error + "holds a NUL character, which no program can be given"},
       {{{"path", "https://ab"}, {"with", std::string("firefox\0x", 9)}},
-       with_error + "unknown program " + std::string("firefox\0x", 9)},
+       with_error + "holds a NUL character, which no program can be given"},
   };
   for (const auto& [arguments, error] : cases) {
     const auto decoded = decode_open_arguments(arguments);

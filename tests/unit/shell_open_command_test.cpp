@@ -72,6 +72,13 @@ TEST(OpenCommand, RefusalsStartNothing) {
        "invalid args `with` for command `open`: unknown program netscape"},
       {default_scope(), json::object(),
        "invalid args `path` for command `open`: command open missing required key path"},
+      // The scope would match the whole text; the program would be given only "https://a".
+      {default_scope(),
+       {{"path", std::string("https://a\0b", 11)}},
+       "invalid args `path` for command `open`: holds a NUL character, which no program can be given"},
+      {default_scope(),
+       {{"path", "https://ab"}, {"with", std::string("firefox\0", 8)}},
+       "invalid args `with` for command `open`: holds a NUL character, which no program can be given"},
   };
   for (const auto& [scope, arguments, error] : cases) {
     RecordingStarter starter{{"xdg-open", "firefox"}, {}};

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -22,13 +24,13 @@ class ThreadProbe final : public plugins::Plugin {
     return command == "background" ? plugins::Execution::kWorker : plugins::Execution::kMainThread;
   }
   plugins::CommandResult handle(std::string_view, const Json&, const plugins::Caller& caller) const override {
-    if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (while_running) while_running();
     std::ostringstream thread;
     thread << std::this_thread::get_id();
     finished = true;
     return Json{{"thread", thread.str()}, {"window", caller.window != nullptr}};
   }
-  bool slow = false;
+  std::function<void()> while_running;  // the command's own work, before it finishes
   mutable std::atomic<bool> finished = false;
 };
 
@@ -82,13 +84,23 @@ TEST(TaskPool, RunsWorkerCommandsOffTheMainThreadAndDeliversOnIt) {
 TEST(TaskPool, WaitsForRunningCommandsWhenStopped) {
   const GUniquePtr<GMainContext> main_context(g_main_context_new());
   ThreadProbe probe;
-  probe.slow = true;
+  // The command says when it runs, then waits for the test to let it go on, and then works for
+  // a while longer, so that it is still running when the pool is stopped.
+  std::promise<void> started;
+  std::promise<void> let_go;
+  probe.while_running = [&started, resumed = let_go.get_future().share()] {
+    started.set_value();
+    resumed.wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  };
   {
     TaskPool pool(main_context.get());
     pool.run({&probe, "background", Json::object(), plugins::Execution::kWorker}, {"main", "main", nullptr},
              [](plugins::CommandResult) {});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool running = started.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     EXPECT_FALSE(probe.finished);
+    let_go.set_value();
+    ASSERT_TRUE(running) << "the command never started";
   }
   EXPECT_TRUE(probe.finished);
   while (g_main_context_iteration(main_context.get(), FALSE)) {

@@ -27,6 +27,8 @@ constexpr std::array<std::pair<std::string_view, Program>, 12> kProgramNames{{
     {"safari", Program::Safari},
 }};
 
+bool holds_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 std::string type_mismatch(const nlohmann::json& value, std::string_view expected) {
   return "invalid type: " + describe_json_value(value) + ", expected " + std::string(expected);
 }
@@ -34,7 +36,7 @@ std::string type_mismatch(const nlohmann::json& value, std::string_view expected
 }  // namespace
 
 std::optional<Program> program_named(std::string_view name) {
-  if (name.find('\0') != std::string_view::npos) return std::nullopt;  // no listed name holds one
+  if (holds_nul(name)) return std::nullopt;  // no listed name holds one
   // Unicode lower-casing, so any letter case of a listed name is accepted.
   const GUniquePtr<char> lower(g_utf8_strdown(name.data(), static_cast<gssize>(name.size())));
   for (const auto& [listed, program] : kProgramNames) {
@@ -53,11 +55,13 @@ Result<OpenArguments> decode_open_arguments(const nlohmann::json& arguments) {
   if (!path->is_string()) return Error{path_error + type_mismatch(*path, "a string")};
 
   OpenArguments decoded{path->get<std::string>(), std::nullopt};
+  if (holds_nul(decoded.path)) return Error{path_error + std::string(kHoldsNul)};
   const auto with = arguments.find("with");
   if (with == arguments.end() || with->is_null()) return decoded;
   const std::string with_error(kInvalidWithArgument);
   if (!with->is_string()) return Error{with_error + type_mismatch(*with, "a string or null")};
   const auto& name = with->get_ref<const std::string&>();
+  if (holds_nul(name)) return Error{with_error + std::string(kHoldsNul)};
   decoded.program = program_named(name);
   if (!decoded.program) return Error{with_error + std::string(kUnknownProgram) + name};
   return decoded;

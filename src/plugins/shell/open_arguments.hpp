@@ -14,6 +14,9 @@ inline constexpr std::string_view kInvalidPathArgument = "invalid args `path` fo
 inline constexpr std::string_view kInvalidWithArgument = "invalid args `with` for command `open`: ";
 inline constexpr std::string_view kMissingPath = "command open missing required key path";
 inline constexpr std::string_view kUnknownProgram = "unknown program ";
+// A program's arguments and name end at their first NUL, so a text holding one would start
+// something other than what was checked.
+inline constexpr std::string_view kHoldsNul = "holds a NUL character, which no program can be given";
 
 // The programs a caller may name in `with`, by their lower-case name.
 enum class Program { Open, Start, XdgOpen, Gio, GnomeOpen, KdeOpen, WslView, Firefox, Chrome, Chromium, Safari };
@@ -24,8 +27,8 @@ struct OpenArguments {
   std::optional<Program> program;
 };
 
-// Decodes {"path": string, "with"?: string | null}; other keys are ignored. The errors are
-// the texts the caller receives.
+// Decodes {"path": string, "with"?: string | null}; other keys are ignored, and a `path` or
+// `with` holding a NUL is refused. The errors are the texts the caller receives.
 Result<OpenArguments> decode_open_arguments(const nlohmann::json& arguments);
 
 // The program a `with` value selects, compared in lower case; none for a name not in the table.
