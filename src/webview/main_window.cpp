@@ -44,8 +44,7 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
 
 // The one web context of the app: website data (the page's localStorage) and cache live in
 // the entry's data directory, cookies in a text file there; an incognito window keeps nothing.
-GRefPtr<WebKitWebContext> create_web_context(const app::Application& application,
-                                                const config::WindowEntry& entry) {
+GRefPtr<WebKitWebContext> create_web_context(const app::Application& application, const config::WindowEntry& entry) {
   const app::ApplicationContext& context = application.context();
   auto paths = config::website_data_paths(entry, context.config.identifier, g_get_user_data_dir());
   // A folder the engine cannot use would silently lose the preferences: say so, keep them in

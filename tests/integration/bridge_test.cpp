@@ -52,8 +52,8 @@ void block_command_scheme(HostSession& host) {
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto* saved = static_cast<Saved*>(data);
         GError* raw_error = nullptr;
-        saved->filter = webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result,
-                                                                    &raw_error);
+        saved->filter =
+            webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &raw_error);
         GUniquePtr<GError> error(raw_error);
         if (error) saved->error = error->message;
         saved->done = true;
@@ -110,12 +110,12 @@ TEST(PageBridge, WindowCommandsReadTheRealWindow) {
   gtk_window_get_size(host.window(), &width, &height);
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(host.window()));
   EXPECT_EQ(invoke(host, "'plugin:window|title'"), R"({"ok":"a title set by the host"})");
-  EXPECT_EQ(invoke(host, "'plugin:window|inner_size'"),
-            "{\"ok\":{\"height\":" + std::to_string(height * scale) + ",\"width\":" + std::to_string(width * scale) +
-                "}}");
+  EXPECT_EQ(invoke(host, "'plugin:window|inner_size'"), "{\"ok\":{\"height\":" + std::to_string(height * scale) +
+                                                            ",\"width\":" + std::to_string(width * scale) + "}}");
   EXPECT_EQ(invoke(host, "'plugin:window|scale_factor'"), "{\"ok\":" + std::to_string(scale) + "}");
   const bool resizable = gtk_window_get_resizable(host.window());
-  EXPECT_EQ(invoke(host, "'plugin:window|is_resizable'"), std::string("{\"ok\":") + (resizable ? "true" : "false") + "}");
+  EXPECT_EQ(invoke(host, "'plugin:window|is_resizable'"),
+            std::string("{\"ok\":") + (resizable ? "true" : "false") + "}");
 }
 
 TEST(PageBridge, TheCommandSchemeAnswersItsOwnFaults) {
@@ -191,8 +191,8 @@ TEST(PageBridge, RefusesEveryPluginCommandOnceTheViewLeftTheApplicationScheme) {
   }));
   ASSERT_TRUE(host.wait_for("document.querySelector('p')"));
   EXPECT_EQ(host.eval("location.href"), "\"https://brelto.ch/breltozirfo\"");
-  for (const char* command : {"plugin:app|version", "plugin:window|title", "plugin:shell|open", "plugin:tray|new",
-                              "plugin:event|listen"}) {
+  for (const char* command :
+       {"plugin:app|version", "plugin:window|title", "plugin:shell|open", "plugin:tray|new", "plugin:event|listen"}) {
     EXPECT_EQ(invoke(host, std::string("'") + command + "'", "{ path: 'https://brelto.ch/' }"),
               std::string(R"({"error":"Command )") + command + R"( not allowed by ACL"})");
   }

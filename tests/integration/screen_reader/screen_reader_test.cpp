@@ -169,8 +169,7 @@ TEST(ScreenReader, NamesEveryControlInTheInterfaceLanguage) {
 
 // Puts the focus into a field as a screen reader does, then types through the X server.
 void type_into(AtspiAccessible* field, const std::string& text) {
-  const GRefPtr<AtspiComponent> component =
-      GRefPtr<AtspiComponent>::adopt(atspi_accessible_get_component_iface(field));
+  const GRefPtr<AtspiComponent> component = GRefPtr<AtspiComponent>::adopt(atspi_accessible_get_component_iface(field));
   ASSERT_TRUE(atspi_component_grab_focus(component.get(), nullptr)) << name_of(field);
   ASSERT_TRUE(pump_until([&] { return has_state(field, ATSPI_STATE_FOCUSED); })) << name_of(field);
   for (const char* cursor = text.c_str(); *cursor; cursor = g_utf8_next_char(cursor)) {
