@@ -10,18 +10,26 @@ namespace zirfo::webview {
 namespace {
 
 // In a script world of its own, out of the page's reach: once the document is parsed (its
-// module script, which waits for the stylesheet, has run and mounted the page), report the
-// colour that fills it: the last opaque background down the chain of first children from the
-// body. The view has no size before the window shows, so nothing can be asked by position.
+// module script has run and mounted the page) and its stylesheets have arrived (the module may
+// run before them on a cold start, and the colours come with them), report the colour that fills
+// it: the last opaque background down the chain of first children from the body. The view has no
+// size before the window shows, so nothing can be asked by position.
 constexpr const char* kScriptWorld = "zirfo-window";
 constexpr const char* kReadyHandler = "pageReady";
 constexpr const char* kReportScript = R"(document.addEventListener('DOMContentLoaded', () => {
-  let colour = '';
-  for (let element = document.body; element; element = element.firstElementChild) {
-    const fill = getComputedStyle(element).backgroundColor;
-    if (fill && fill !== 'transparent' && fill !== 'rgba(0, 0, 0, 0)') colour = fill;
-  }
-  window.webkit.messageHandlers.pageReady.postMessage(colour);
+  const arrived = (link) => new Promise((done) => {
+    link.addEventListener('load', done, { once: true });
+    link.addEventListener('error', done, { once: true });
+  });
+  const pending = [...document.querySelectorAll('link[rel="stylesheet"]')].filter((link) => !link.sheet);
+  Promise.all(pending.map(arrived)).then(() => {
+    let colour = '';
+    for (let element = document.body; element; element = element.firstElementChild) {
+      const fill = getComputedStyle(element).backgroundColor;
+      if (fill && fill !== 'transparent' && fill !== 'rgba(0, 0, 0, 0)') colour = fill;
+    }
+    window.webkit.messageHandlers.pageReady.postMessage(colour);
+  });
 }, { once: true });)";
 
 // Long enough for a page on a loaded machine under the sanitizers; a broken page shows then.

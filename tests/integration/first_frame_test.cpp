@@ -117,7 +117,7 @@ std::set<unsigned long> not_background(const std::set<unsigned long>& colours, u
 TEST(FirstFrames, ShowOnlyThePageInItsStoredTheme) {
   EXPECT_EQ(not_background(corner_colours_until_rest(), kDarkBackground), std::set<unsigned long>{});
   {
-    HostSession host;
+    HostSession host(Storage::kUserDataFolder);
     host.run("localStorage.setItem('zirfo-theme', 'light')");
   }
   EXPECT_EQ(not_background(corner_colours_until_rest(), kLightBackground), std::set<unsigned long>{});

@@ -34,7 +34,7 @@ std::pair<int, int> theme_toggle_centre() {
 
 // The next run, on the folders the parent names.
 TEST(ChildProcess, ReportStoredTheme) {
-  HostSession host;
+  HostSession host(Storage::kUserDataFolder);
   report_to_parent(host.eval("localStorage.getItem('zirfo-theme')"));
 }
 
