@@ -6,8 +6,8 @@
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
 #include "config/data_directory.hpp"
+#include "webview/asset_scheme.hpp"
 #include "webview/command_scheme.hpp"
-#include "webview/scheme_response.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
 #include "webview/view_confinement.hpp"
@@ -15,32 +15,6 @@
 
 namespace zirfo::webview {
 namespace {
-
-// Where a view keeps the allowed origin of its asset answers: fixed when the view is created,
-// so that no address the view is sent to later widens it. Kept on the view, not on the web
-// context, which may serve more than one view.
-constexpr const char* kWindowOriginKey = "zirfo-window-origin";
-
-void fix_window_origin(WebKitWebView* view, const std::string& first_url) {
-  g_object_set_data_full(G_OBJECT(view), kWindowOriginKey, g_strdup(assets::window_origin(first_url).c_str()), g_free);
-}
-
-void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* context = static_cast<const app::ApplicationContext*>(data);
-  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-  const char* fixed_origin =
-      view ? static_cast<const char*>(g_object_get_data(G_OBJECT(view), kWindowOriginKey)) : nullptr;
-  // A view made elsewhere, or one already gone, gets the application's own origin.
-  const std::string origin = fixed_origin ? fixed_origin : assets::window_origin(assets::kAppRootUrl);
-  const char* url = webkit_uri_scheme_request_get_uri(request);
-  auto answer =
-      assets::answer_request(context->assets, url ? std::optional<std::string_view>(url) : std::nullopt, origin);
-  if (answer) {
-    finish_with_response(request, std::move(answer).value());
-  } else {
-    finish_with_failure(request, answer.error().message);
-  }
-}
 
 // The one web context of the app: website data (the page's localStorage) and cache live in
 // the entry's data directory, cookies in a text file there; an incognito window keeps nothing.
@@ -67,12 +41,7 @@ GRefPtr<WebKitWebContext> create_web_context(const app::Application& application
                                                  paths->cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_TEXT);
   }
 
-  const std::string scheme(assets::kAppScheme);
-  webkit_web_context_register_uri_scheme(web_context.get(), scheme.c_str(), serve_asset,
-                                         const_cast<app::ApplicationContext*>(&context), nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context.get());
-  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  register_asset_scheme(web_context.get(), context);
   register_command_scheme(web_context.get(), application);
   return web_context;
 }
@@ -136,7 +105,7 @@ Result<HostWindow> create_window(const app::Application& application, const conf
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));  // the window owns the view
   if (auto bridge = install_bridge(view, application, entry.label); !bridge) {
     gtk_widget_destroy(GTK_WIDGET(window));
-    return Error{bridge.error()};
+    return bridge.error();
   }
 
   confine_view(view, entry.drag_drop_enabled);
