@@ -12,12 +12,14 @@
 #include "app/startup.hpp"
 #include "common/glib_ptr.hpp"
 #include "webview/main_window.hpp"
+#include "webview/web_contexts.hpp"
 
 namespace zirfo::webview {
 namespace {
 
 struct RunState {
   std::unique_ptr<app::Application> application;
+  WebContexts web_contexts;
   GUniquePtr<GMainLoop> loop{};
   std::vector<GtkWindow*> open_windows{};
   int exit_status = 0;
@@ -42,7 +44,7 @@ gboolean create_windows(gpointer data) {
   };
   for (const auto& entry : state->application->context().config.windows) {
     if (!entry.create) continue;
-    auto window = create_window(*state->application, entry);
+    auto window = create_window(*state->application, entry, state->web_contexts.for_entry(entry));
     if (!window) return fail(window.error().message);
     state->open_windows.push_back(window->window);
     g_signal_connect(window->window, "destroy", G_CALLBACK(on_window_destroyed), state);
@@ -86,7 +88,9 @@ int run_application(app::Builder builder, app::ApplicationContext context) {
     return app::kExitStartupFailure;
   }
 
-  RunState state{std::move(application).value()};
+  std::unique_ptr<app::Application> built = std::move(application).value();
+  const app::Application& running = *built;
+  RunState state{std::move(built), WebContexts(running)};
   state.loop.reset(g_main_loop_new(main_context, FALSE));
   g_idle_add_full(G_PRIORITY_HIGH, create_windows, &state, nullptr);
   std::vector<guint> signal_sources;

@@ -103,7 +103,7 @@ HostSession::HostSession(Storage storage)
           app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value()) {
   config::WindowEntry entry = context().config.windows.front();
   if (storage == Storage::kFresh) entry.data_directory = fresh_storage_folder();
-  auto window = webview::create_window(*application_, entry);
+  auto window = webview::create_window(*application_, entry, web_contexts_.for_entry(entry));
   if (!window) throw std::runtime_error(window.error().message);
   window_ = *window;
   gtk_window_present(window_.window);
