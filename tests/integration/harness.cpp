@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "assets/asset_table.hpp"
+#include "common/glib_ptr.hpp"
 
 namespace zirfo::test {
 namespace {
@@ -24,22 +25,16 @@ using SharedOutcome = std::shared_ptr<ScriptOutcome>;
 void collect_outcome(GObject* source, GAsyncResult* result, gpointer data, bool is_call) {
   const std::unique_ptr<SharedOutcome> reference(static_cast<SharedOutcome*>(data));
   ScriptOutcome* outcome = reference->get();
-  GError* error = nullptr;
-  JSCValue* value = is_call
-                        ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)
-                        : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  GUniquePtr<GError> error;
+  auto value = GRefPtr<JSCValue>::adopt(
+      is_call ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, out_ptr(error))
+              : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, out_ptr(error)));
   if (error) {
     outcome->error = error->message;
-    g_error_free(error);
+  } else if (jsc_value_is_string(value.get())) {
+    outcome->value = GUniquePtr<char>(jsc_value_to_string(value.get())).get();
   } else {
-    if (jsc_value_is_string(value)) {
-      gchar* text = jsc_value_to_string(value);
-      outcome->value = text;
-      g_free(text);
-    } else {
-      outcome->value = "undefined";
-    }
-    g_object_unref(value);
+    outcome->value = "undefined";
   }
   outcome->done = true;
 }
@@ -182,13 +177,14 @@ bool HostSession::wait_until_on_screen(std::chrono::milliseconds timeout) {
 }
 
 void HostSession::press_key(guint keyval, GdkModifierType modifiers) {
-  GdkKeymapKey* keys = nullptr;
+  GdkKeymapKey* entries = nullptr;
   gint key_count = 0;
-  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &key_count);
-  guint16 keycode = key_count > 0 ? keys[0].keycode : 0;
-  guint8 group = key_count > 0 ? keys[0].group : 0;
-  if (key_count > 0 && keys[0].level == 1) modifiers = GdkModifierType(modifiers | GDK_SHIFT_MASK);
-  g_free(keys);
+  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &entries,
+                                    &key_count);
+  const std::unique_ptr<GdkKeymapKey, FreedBy<g_free>> keys(entries);
+  guint16 keycode = key_count > 0 ? keys.get()[0].keycode : 0;
+  guint8 group = key_count > 0 ? keys.get()[0].group : 0;
+  if (key_count > 0 && keys.get()[0].level == 1) modifiers = GdkModifierType(modifiers | GDK_SHIFT_MASK);
 
   dispatch_and_wait(
       [&] {
