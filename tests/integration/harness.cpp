@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "assets/asset_table.hpp"
-#include "common/glib_ptr.hpp"
+#include "webview/webkit_ptr.hpp"
 
 namespace zirfo::test {
 namespace {
@@ -189,7 +189,8 @@ void HostSession::press_key(guint keyval, GdkModifierType modifiers) {
   dispatch_and_wait(
       [&] {
         for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-          GdkEvent* event = gdk_event_new(type);
+          const GUniquePtr<GdkEvent> owned(gdk_event_new(type));
+          GdkEvent* event = owned.get();
           event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_.window))));
           event->key.send_event = FALSE;
           event->key.time = GDK_CURRENT_TIME;
@@ -199,7 +200,6 @@ void HostSession::press_key(guint keyval, GdkModifierType modifiers) {
           event->key.group = group;
           gdk_event_set_device(event, keyboard());
           gtk_main_do_event(event);
-          gdk_event_free(event);
         }
       },
       "keyup");
@@ -219,14 +219,14 @@ void HostSession::move_pointer(double x, double y) {
   pointer_ = {x, y};
   dispatch_and_wait(
       [&] {
-        GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+        const GUniquePtr<GdkEvent> owned(gdk_event_new(GDK_MOTION_NOTIFY));
+        GdkEvent* event = owned.get();
         event->motion.window = GDK_WINDOW(g_object_ref(view_window(window_.view)));
         event->motion.time = GDK_CURRENT_TIME;
         event->motion.x = x;
         event->motion.y = y;
         gdk_event_set_device(event, pointer());
         gtk_main_do_event(event);
-        gdk_event_free(event);
       },
       "mousemove");
 }
@@ -236,7 +236,8 @@ void HostSession::click_at(double x, double y) {
   dispatch_and_wait(
       [&] {
         for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-          GdkEvent* event = gdk_event_new(type);
+          const GUniquePtr<GdkEvent> owned(gdk_event_new(type));
+          GdkEvent* event = owned.get();
           event->button.window = GDK_WINDOW(g_object_ref(view_window(window_.view)));
           event->button.time = GDK_CURRENT_TIME;
           event->button.x = x;
@@ -245,7 +246,6 @@ void HostSession::click_at(double x, double y) {
           event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
           gdk_event_set_device(event, pointer());
           gtk_main_do_event(event);
-          gdk_event_free(event);
         }
       },
       "mouseup");
