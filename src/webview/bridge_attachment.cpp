@@ -1,5 +1,7 @@
 #include "webview/bridge_attachment.hpp"
 
+#include "webview/window_access.hpp"
+
 namespace zirfo::webview {
 namespace {
 
@@ -28,6 +30,15 @@ ipc::ViewIdentity view_identity(WebKitWebView* view, const BridgeAttachment& att
 GtkWindow* window_of(WebKitWebView* view) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
   return gtk_widget_is_toplevel(toplevel) && GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
+}
+
+void run_for_view(WebKitWebView* view, const BridgeAttachment& attachment, ipc::PreparedCommand command,
+                  ipc::TaskPool::Delivery deliver) {
+  GtkWindow* window = window_of(view);
+  // Window commands run on the main thread before run() returns, while this access lives.
+  const GtkWindowAccess window_access(window);
+  const plugins::Caller caller{attachment.window_label, attachment.webview_label, window ? &window_access : nullptr};
+  attachment.application->tasks().run(std::move(command), caller, std::move(deliver));
 }
 
 }  // namespace zirfo::webview

@@ -7,6 +7,7 @@
 
 #include "app/application.hpp"
 #include "ipc/command_transport.hpp"
+#include "ipc/task_pool.hpp"
 
 namespace zirfo::webview {
 
@@ -26,5 +27,9 @@ const BridgeAttachment* bridge_attachment(WebKitWebView* view);
 ipc::ViewIdentity view_identity(WebKitWebView* view, const BridgeAttachment& attachment);
 // The window the view sits in, or null when it sits in none.
 GtkWindow* window_of(WebKitWebView* view);
+
+// Runs a command the view's page sent, with the view's labels and window as its caller.
+void run_for_view(WebKitWebView* view, const BridgeAttachment& attachment, ipc::PreparedCommand command,
+                  ipc::TaskPool::Delivery deliver);
 
 }  // namespace zirfo::webview

@@ -10,7 +10,6 @@
 #include "ipc/protocol.hpp"
 #include "webview/bridge_attachment.hpp"
 #include "webview/scheme_response.hpp"
-#include "webview/window_access.hpp"
 
 namespace zirfo::webview {
 namespace {
@@ -62,24 +61,17 @@ void handle_command_request(WebKitURISchemeRequest* request, gpointer data) {
     std::cerr << discarded->diagnostic << std::endl;
     return;
   }
-  GtkWindow* window = window_of(view);
-  const GtkWindowAccess window_access(window);
-  const plugins::Caller caller{identity->window_label, identity->webview_label, window ? &window_access : nullptr};
   auto pending = GRefPtr<WebKitURISchemeRequest>::ref(request);
-  application->tasks().run(
-      std::move(std::get<ipc::PreparedCommand>(outcome)), caller,
+  run_for_view(
+      view, *attachment, std::move(std::get<ipc::PreparedCommand>(outcome)),
       [pending](plugins::CommandResult result) { finish_with_response(pending.get(), ipc::answer_for(result)); });
 }
 
 }  // namespace
 
 void register_command_scheme(WebKitWebContext* context, const app::Application& application) {
-  const std::string scheme(ipc::kCommandScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), handle_command_request,
-                                         const_cast<app::Application*>(&application), nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  register_secure_scheme(context, ipc::kCommandScheme, handle_command_request,
+                         const_cast<app::Application*>(&application));
 }
 
 }  // namespace zirfo::webview

@@ -1,13 +1,10 @@
 #include "webview/main_window.hpp"
 
-#include <iostream>
 #include <string>
 
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
-#include "config/data_directory.hpp"
-#include "webview/command_scheme.hpp"
-#include "webview/scheme_response.hpp"
+#include "webview/asset_scheme.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
 #include "webview/view_confinement.hpp"
@@ -15,67 +12,6 @@
 
 namespace zirfo::webview {
 namespace {
-
-// Where a view keeps the allowed origin of its asset answers: fixed when the view is created,
-// so that no address the view is sent to later widens it. Kept on the view, not on the web
-// context, which may serve more than one view.
-constexpr const char* kWindowOriginKey = "zirfo-window-origin";
-
-void fix_window_origin(WebKitWebView* view, const std::string& first_url) {
-  g_object_set_data_full(G_OBJECT(view), kWindowOriginKey, g_strdup(assets::window_origin(first_url).c_str()), g_free);
-}
-
-void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* context = static_cast<const app::ApplicationContext*>(data);
-  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-  const char* fixed_origin =
-      view ? static_cast<const char*>(g_object_get_data(G_OBJECT(view), kWindowOriginKey)) : nullptr;
-  // A view made elsewhere, or one already gone, gets the application's own origin.
-  const std::string origin = fixed_origin ? fixed_origin : assets::window_origin(assets::kAppRootUrl);
-  const char* url = webkit_uri_scheme_request_get_uri(request);
-  auto answer =
-      assets::answer_request(context->assets, url ? std::optional<std::string_view>(url) : std::nullopt, origin);
-  if (answer) {
-    finish_with_response(request, std::move(answer).value());
-  } else {
-    finish_with_failure(request, answer.error().message);
-  }
-}
-
-// The one web context of the app: website data (the page's localStorage) and cache live in
-// the entry's data directory, cookies in a text file there; an incognito window keeps nothing.
-GRefPtr<WebKitWebContext> create_web_context(const app::Application& application, const config::WindowEntry& entry) {
-  const app::ApplicationContext& context = application.context();
-  auto paths = config::website_data_paths(entry, context.config.identifier, g_get_user_data_dir());
-  // A folder the engine cannot use would silently lose the preferences: say so, keep them in
-  // memory for this run.
-  if (const Status prepared = paths ? config::prepare_data_directory(paths->directory) : success(); !prepared) {
-    std::cerr << config::unusable_data_directory_message(paths->directory, prepared.error().message) << std::endl;
-    paths.reset();
-  }
-  auto data_manager = GRefPtr<WebKitWebsiteDataManager>::adopt(
-      paths ? webkit_website_data_manager_new("base-data-directory", paths->directory.c_str(), "base-cache-directory",
-                                              paths->directory.c_str(), nullptr)
-            : webkit_website_data_manager_new_ephemeral());
-  auto web_context =
-      GRefPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
-  // One page, loaded once from memory and never navigated away from: no page cache and the
-  // smallest memory cache will do.
-  webkit_web_context_set_cache_model(web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  if (paths) {
-    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager.get()),
-                                                 paths->cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_TEXT);
-  }
-
-  const std::string scheme(assets::kAppScheme);
-  webkit_web_context_register_uri_scheme(web_context.get(), scheme.c_str(), serve_asset,
-                                         const_cast<app::ApplicationContext*>(&context), nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context.get());
-  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
-  register_command_scheme(web_context.get(), application);
-  return web_context;
-}
 
 std::string page_url(const config::WindowEntry& entry) {
   const std::string root(assets::kAppRootUrl);
@@ -124,9 +60,9 @@ void apply_window_settings(GtkWindow* window, WebKitWebView* view, const config:
 
 }  // namespace
 
-Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry) {
-  auto web_context = create_web_context(application, entry);
-  WebKitWebView* view = construct_web_view(web_context.get());
+Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry,
+                                 WebKitWebContext* web_context) {
+  WebKitWebView* view = construct_web_view(web_context);
   if (!view) return Error{"could not create the web view"};
   fix_window_origin(view, page_url(entry));
   apply_view_settings(view, entry);
@@ -136,7 +72,7 @@ Result<HostWindow> create_window(const app::Application& application, const conf
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));  // the window owns the view
   if (auto bridge = install_bridge(view, application, entry.label); !bridge) {
     gtk_widget_destroy(GTK_WIDGET(window));
-    return Error{bridge.error()};
+    return bridge.error();
   }
 
   confine_view(view, entry.drag_drop_enabled);

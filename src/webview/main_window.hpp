@@ -15,9 +15,10 @@ struct HostWindow {
   WebKitWebView* view;
 };
 
-// Creates the window for one entry of the configuration, registers the host's schemes on
-// its web view, installs the page bridge and starts loading the entry's page. The
-// application must outlive the window.
-Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry);
+// Creates the window for one entry of the configuration with its web view in `web_context`
+// (WebContexts::for_entry), installs the page bridge and starts loading the entry's page.
+// The application must outlive the window.
+Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry,
+                                 WebKitWebContext* web_context);
 
 }  // namespace zirfo::webview

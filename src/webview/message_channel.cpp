@@ -7,7 +7,6 @@
 #include "common/glib_ptr.hpp"
 #include "ipc/protocol.hpp"
 #include "webview/bridge_attachment.hpp"
-#include "webview/window_access.hpp"
 
 namespace zirfo::webview {
 namespace {
@@ -34,17 +33,13 @@ void on_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpoi
     return;
   }
   auto& call = std::get<ipc::ChannelCall>(outcome);
-  GtkWindow* window = window_of(view);
-  const GtkWindowAccess window_access(window);
-  const plugins::Caller caller{attachment->window_label, attachment->webview_label, window ? &window_access : nullptr};
   auto target = GRefPtr<WebKitWebView>::ref(view);
-  attachment->application->tasks().run(
-      std::move(call.command), caller,
-      [target, callback = call.callback, error_callback = call.error_callback](plugins::CommandResult result) {
-        // A view destroyed meanwhile has no page left to answer.
-        if (!bridge_attachment(target.get())) return;
-        run_in_page(target.get(), ipc::callback_script(callback, error_callback, result));
-      });
+  run_for_view(view, *attachment, std::move(call.command),
+               [target, callback = call.callback, error_callback = call.error_callback](plugins::CommandResult result) {
+                 // A view destroyed meanwhile has no page left to answer.
+                 if (!bridge_attachment(target.get())) return;
+                 run_in_page(target.get(), ipc::callback_script(callback, error_callback, result));
+               });
 }
 
 }  // namespace

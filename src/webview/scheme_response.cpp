@@ -33,4 +33,13 @@ void finish_with_failure(WebKitURISchemeRequest* request, const std::string& mes
   webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
+void register_secure_scheme(WebKitWebContext* web_context, std::string_view scheme,
+                            WebKitURISchemeRequestCallback handler, gpointer data) {
+  const std::string name(scheme);
+  webkit_web_context_register_uri_scheme(web_context, name.c_str(), handler, data, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
+}
+
 }  // namespace zirfo::webview

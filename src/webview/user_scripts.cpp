@@ -1,22 +1,17 @@
 #include "webview/user_scripts.hpp"
 
-#include <memory>
-
 #include "ipc/bridge_scripts.hpp"
 #include "webview/bridge_attachment.hpp"
 #include "webview/message_channel.hpp"
+#include "webview/webkit_ptr.hpp"
 
 namespace zirfo::webview {
 namespace {
 
-struct UserScriptDeleter {
-  void operator()(WebKitUserScript* script) const { webkit_user_script_unref(script); }
-};
-using UserScriptPtr = std::unique_ptr<WebKitUserScript, UserScriptDeleter>;
-
 void add_document_start_script(WebKitUserContentManager* manager, const std::string& source) {
-  UserScriptPtr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  GUniquePtr<WebKitUserScript> script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+                                                             nullptr));
   webkit_user_content_manager_add_script(manager, script.get());  // takes its own reference
 }
 
@@ -26,11 +21,11 @@ Status install_bridge(WebKitWebView* view, const app::Application& application, 
   // One web view per window: it carries the window's label.
   const std::string& webview_label = window_label;
   auto channel = ipc::message_channel_script();
-  if (!channel) return Error{channel.error()};
+  if (!channel) return channel.error();
   auto scripts =
       ipc::bridge_scripts({application.invoke_key(), window_label, webview_label,
                            application.context().config.security.freeze_prototypes, application.plugins().scripts()});
-  if (!scripts) return Error{scripts.error()};
+  if (!scripts) return scripts.error();
 
   attach_bridge(view, {&application, window_label, webview_label});
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/window_policy.hpp"
+#include "common/glib_ptr.hpp"
 
 namespace zirfo::webview {
 namespace {
@@ -72,9 +73,8 @@ gboolean trim_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, W
 bool is_hosts_drag(GdkDragContext* context) {
   std::vector<std::string> targets;
   for (GList* link = gdk_drag_context_list_targets(context); link; link = link->next) {
-    gchar* name = gdk_atom_name(GDK_POINTER_TO_ATOM(link->data));
-    targets.emplace_back(name);
-    g_free(name);
+    GUniquePtr<char> name(gdk_atom_name(GDK_POINTER_TO_ATOM(link->data)));
+    targets.emplace_back(name.get());
   }
   return app::drag_is_hosts(targets);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/glib_ptr.hpp"
+#include "webview/webkit_ptr.hpp"
 
 namespace zirfo::webview {
 namespace {
@@ -121,11 +121,10 @@ void reveal_when_page_is_ready(GtkWindow* window, WebKitWebView* view, bool focu
   // Disconnected when the window goes.
   g_signal_connect_object(manager, "script-message-received::pageReady", G_CALLBACK(on_page_ready), window,
                           GConnectFlags(0));
-  WebKitUserScript* script =
+  GUniquePtr<WebKitUserScript> script(
       webkit_user_script_new_for_world(kReportScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);  // takes its own reference
-  webkit_user_script_unref(script);
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());  // takes its own reference
   reveal_of(window).timeout = g_timeout_add_seconds(kLongestWaitSeconds, on_wait_over, window);
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/glib_ptr.hpp"
 #include "harness.hpp"
 
 namespace zirfo::test {
@@ -17,10 +18,8 @@ constexpr const char* kReportVariable = "ZIRFO_CHILD_REPORT";
 constexpr const char* kHomeVariable = "ZIRFO_CHILD_HOME";
 
 std::string own_executable() {
-  gchar* path = g_file_read_link("/proc/self/exe", nullptr);
-  std::string text = path ? path : "";
-  g_free(path);
-  return text;
+  const GUniquePtr<char> path(g_file_read_link("/proc/self/exe", nullptr));
+  return path ? path.get() : "";
 }
 
 }  // namespace
@@ -44,15 +43,14 @@ ChildOutcome run_child_test(const std::string& name,
   }
 
   ChildOutcome outcome;
-  GError* error = nullptr;
+  GUniquePtr<GError> error;
   int wait_status = 0;
   // The child's output goes to this test's output, so a failing child explains itself.
   const gboolean ran = g_spawn_sync(nullptr, argv.data(), envp, G_SPAWN_CHILD_INHERITS_STDIN, nullptr, nullptr, nullptr,
-                                    nullptr, &wait_status, &error);
+                                    nullptr, &wait_status, out_ptr(error));
   g_strfreev(envp);
   if (!ran) {
     ADD_FAILURE() << "could not start the child test " << name << ": " << error->message;
-    g_error_free(error);
     return outcome;
   }
   outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;

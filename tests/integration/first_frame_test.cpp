@@ -69,7 +69,8 @@ std::set<unsigned long> corner_colours_until_rest(bool javascript_disabled = fal
       app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value();
   config::WindowEntry entry = application->context().config.windows.front();
   entry.javascript_disabled = javascript_disabled;
-  auto window = webview::create_window(*application, entry);
+  webview::WebContexts web_contexts(*application);
+  auto window = webview::create_window(*application, entry, web_contexts.for_entry(entry));
   EXPECT_TRUE(window.ok());
   if (!window) return {};
   bool mapped = false;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "assets/asset_table.hpp"
+#include "webview/webkit_ptr.hpp"
 
 namespace zirfo::test {
 namespace {
@@ -24,22 +25,16 @@ using SharedOutcome = std::shared_ptr<ScriptOutcome>;
 void collect_outcome(GObject* source, GAsyncResult* result, gpointer data, bool is_call) {
   const std::unique_ptr<SharedOutcome> reference(static_cast<SharedOutcome*>(data));
   ScriptOutcome* outcome = reference->get();
-  GError* error = nullptr;
-  JSCValue* value = is_call
-                        ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error)
-                        : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  GUniquePtr<GError> error;
+  auto value = GRefPtr<JSCValue>::adopt(
+      is_call ? webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, out_ptr(error))
+              : webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, out_ptr(error)));
   if (error) {
     outcome->error = error->message;
-    g_error_free(error);
+  } else if (jsc_value_is_string(value.get())) {
+    outcome->value = GUniquePtr<char>(jsc_value_to_string(value.get())).get();
   } else {
-    if (jsc_value_is_string(value)) {
-      gchar* text = jsc_value_to_string(value);
-      outcome->value = text;
-      g_free(text);
-    } else {
-      outcome->value = "undefined";
-    }
-    g_object_unref(value);
+    outcome->value = "undefined";
   }
   outcome->done = true;
 }
@@ -103,7 +98,7 @@ HostSession::HostSession(Storage storage)
           app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value()) {
   config::WindowEntry entry = context().config.windows.front();
   if (storage == Storage::kFresh) entry.data_directory = fresh_storage_folder();
-  auto window = webview::create_window(*application_, entry);
+  auto window = webview::create_window(*application_, entry, web_contexts_.for_entry(entry));
   if (!window) throw std::runtime_error(window.error().message);
   window_ = *window;
   gtk_window_present(window_.window);
@@ -182,18 +177,20 @@ bool HostSession::wait_until_on_screen(std::chrono::milliseconds timeout) {
 }
 
 void HostSession::press_key(guint keyval, GdkModifierType modifiers) {
-  GdkKeymapKey* keys = nullptr;
+  GdkKeymapKey* entries = nullptr;
   gint key_count = 0;
-  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &key_count);
-  guint16 keycode = key_count > 0 ? keys[0].keycode : 0;
-  guint8 group = key_count > 0 ? keys[0].group : 0;
-  if (key_count > 0 && keys[0].level == 1) modifiers = GdkModifierType(modifiers | GDK_SHIFT_MASK);
-  g_free(keys);
+  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &entries,
+                                    &key_count);
+  const std::unique_ptr<GdkKeymapKey, FreedBy<g_free>> keys(entries);
+  guint16 keycode = key_count > 0 ? keys.get()[0].keycode : 0;
+  guint8 group = key_count > 0 ? keys.get()[0].group : 0;
+  if (key_count > 0 && keys.get()[0].level == 1) modifiers = GdkModifierType(modifiers | GDK_SHIFT_MASK);
 
   dispatch_and_wait(
       [&] {
         for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-          GdkEvent* event = gdk_event_new(type);
+          const GUniquePtr<GdkEvent> owned(gdk_event_new(type));
+          GdkEvent* event = owned.get();
           event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_.window))));
           event->key.send_event = FALSE;
           event->key.time = GDK_CURRENT_TIME;
@@ -203,7 +200,6 @@ void HostSession::press_key(guint keyval, GdkModifierType modifiers) {
           event->key.group = group;
           gdk_event_set_device(event, keyboard());
           gtk_main_do_event(event);
-          gdk_event_free(event);
         }
       },
       "keyup");
@@ -223,14 +219,14 @@ void HostSession::move_pointer(double x, double y) {
   pointer_ = {x, y};
   dispatch_and_wait(
       [&] {
-        GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+        const GUniquePtr<GdkEvent> owned(gdk_event_new(GDK_MOTION_NOTIFY));
+        GdkEvent* event = owned.get();
         event->motion.window = GDK_WINDOW(g_object_ref(view_window(window_.view)));
         event->motion.time = GDK_CURRENT_TIME;
         event->motion.x = x;
         event->motion.y = y;
         gdk_event_set_device(event, pointer());
         gtk_main_do_event(event);
-        gdk_event_free(event);
       },
       "mousemove");
 }
@@ -240,7 +236,8 @@ void HostSession::click_at(double x, double y) {
   dispatch_and_wait(
       [&] {
         for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-          GdkEvent* event = gdk_event_new(type);
+          const GUniquePtr<GdkEvent> owned(gdk_event_new(type));
+          GdkEvent* event = owned.get();
           event->button.window = GDK_WINDOW(g_object_ref(view_window(window_.view)));
           event->button.time = GDK_CURRENT_TIME;
           event->button.x = x;
@@ -249,7 +246,6 @@ void HostSession::click_at(double x, double y) {
           event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
           gdk_event_set_device(event, pointer());
           gtk_main_do_event(event);
-          gdk_event_free(event);
         }
       },
       "mouseup");

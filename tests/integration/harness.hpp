@@ -15,6 +15,7 @@
 
 #include "app/application.hpp"
 #include "webview/main_window.hpp"
+#include "webview/web_contexts.hpp"
 
 namespace zirfo::test {
 
@@ -76,6 +77,7 @@ class HostSession {
 
  private:
   std::unique_ptr<app::Application> application_;
+  webview::WebContexts web_contexts_{*application_};
   webview::HostWindow window_{};
   // Where the last pointer event put the pointer in the view, once one was sent.
   std::optional<std::pair<double, double>> pointer_;

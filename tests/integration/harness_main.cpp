@@ -8,6 +8,7 @@
 #include <string>
 
 #include "child_process.hpp"
+#include "common/glib_ptr.hpp"
 #include "harness.hpp"
 
 namespace zirfo::test {
@@ -18,10 +19,8 @@ const std::string& scratch_home() {
       g_mkdir_with_parents(shared, 0700);
       return std::string(shared);
     }
-    gchar* dir = g_dir_make_tmp("zirfo-test-XXXXXX", nullptr);
-    std::string path = dir;
-    g_free(dir);
-    return path;
+    const GUniquePtr<char> dir(g_dir_make_tmp("zirfo-test-XXXXXX", nullptr));
+    return std::string(dir.get());
   }();
   return home;
 }

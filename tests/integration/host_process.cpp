@@ -1,6 +1,7 @@
 #include "host_process.hpp"
 
 // Before Xlib, whose "Status" macro would rewrite the host's own type of that name.
+#include "common/glib_ptr.hpp"
 #include "harness.hpp"
 
 #include <X11/Xatom.h>
@@ -68,15 +69,13 @@ HostProcess::HostProcess(const std::string& executable, std::vector<std::string>
     envp = value ? g_environ_setenv(envp, name.c_str(), value->c_str(), TRUE) : g_environ_unsetenv(envp, name.c_str());
   }
   const int stderr_fd = open(stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  GError* error = nullptr;
+  GUniquePtr<GError> error;
   const gboolean started = g_spawn_async_with_fds(nullptr, argv.data(), envp, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
-                                                  nullptr, &pid_, -1, -1, stderr_fd, &error);
+                                                  nullptr, &pid_, -1, -1, stderr_fd, out_ptr(error));
   close(stderr_fd);
   g_strfreev(envp);
   if (!started) {
-    std::string message = error->message;
-    g_error_free(error);
-    throw std::runtime_error("could not start the host: " + message);
+    throw std::runtime_error(std::string("could not start the host: ") + error->message);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "child_process.hpp"
 #include "harness.hpp"
 #include "host_process.hpp"
+#include "webview/webkit_ptr.hpp"
 #include "x_screen.hpp"
 
 namespace zirfo::test {
@@ -47,12 +48,12 @@ std::string report_of(HostSession& host) { return host.eval(kPageReport); }
 void reload_with_stored(HostSession& host, const std::string& key, const std::string& value) {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(host.view());
   const std::string source = "localStorage.setItem('" + key + "', '" + value + "')";
-  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
+  const GUniquePtr<WebKitUserScript> script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+                                                                   nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
   host.reload();
-  webkit_user_content_manager_remove_script(manager, script);
-  webkit_user_script_unref(script);
+  webkit_user_content_manager_remove_script(manager, script.get());
 }
 
 // A child whose process locale is set before the toolkit starts: it opens the page and

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "harness.hpp"
+#include "webview/webkit_ptr.hpp"
 
 namespace zirfo::test::page_motion {
 
@@ -36,10 +37,10 @@ inline const char* const kHoldScript = R"js(
 // Installs the hold in every document and reloads, so the page mounts with its motions held.
 inline void hold_from_mount(HostSession& host) {
   WebKitUserContentManager* scripts = webkit_web_view_get_user_content_manager(host.view());
-  WebKitUserScript* script = webkit_user_script_new(kHoldScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(scripts, script);
-  webkit_user_script_unref(script);
+  const GUniquePtr<WebKitUserScript> script(webkit_user_script_new(kHoldScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+                                                                   nullptr));
+  webkit_user_content_manager_add_script(scripts, script.get());  // takes its own reference
   host.reload();
 }
 
