@@ -71,9 +71,17 @@ class DragSource {
     arrived_ = false;
     const gulong hook =
         g_signal_add_emission_hook(g_signal_lookup("drag-motion", GTK_TYPE_WIDGET), 0, note_motion, this, nullptr);
-    move(display, x - 2, y);
+    // Hover there as a hand does until the view has seen the drag: on a loaded machine the
+    // source may still await the answer to an earlier position when the first moves come, and
+    // then sends none for them.
+    int hover = 0;
+    EXPECT_TRUE(pump_until(
+        [&] {
+          if (!arrived_) move(display, x - 2 * (hover++ % 2), y);
+          return arrived_;
+        },
+        20s));
     move(display, x, y);
-    EXPECT_TRUE(pump_until([&] { return arrived_; }));
     g_signal_remove_emission_hook(g_signal_lookup("drag-motion", GTK_TYPE_WIDGET), hook);
     if (page_sees_it) {
       EXPECT_TRUE(host.wait_for("window.__dragEvents > 0"));
