@@ -5,27 +5,24 @@
 
 #include "calculator_page.hpp"
 #include "harness.hpp"
+#include "page_tree.hpp"
 
 namespace zirfo::test {
 namespace {
 
 using namespace calculator_page;
 
-const std::string kEditableBox =
-    "w-full px-4 py-3 rounded-xl outline-none transition-all duration-300 font-medium text-lg bg-gray-100 "
-    "dark:bg-black/20 hover:bg-gray-200 hover:dark:bg-black/40 focus:ring-2 focus:ring-blue-500/50 focus:bg-white "
-    "focus:dark:bg-black/60 text-gray-900 dark:text-gray-100";
-const std::string kResultBox =
-    "w-full px-4 py-3 rounded-xl outline-none duration-300 font-medium text-lg hover:bg-gray-200 "
-    "hover:dark:bg-black/40 focus:ring-2 focus:ring-blue-500/50 focus:bg-white focus:dark:bg-black/60 "
-    "text-blue-600 dark:text-blue-400 ring-2 ring-blue-500/30 bg-blue-50/50 dark:bg-blue-500/10 cursor-default "
-    "select-none transition-none";
-const std::string kPlainMarker =
-    "absolute -right-2 -top-2 w-4 h-4 rounded-full transition-all duration-300 outline-none z-10 bg-gray-300 "
-    "dark:bg-gray-600 hover:bg-gray-400 dark:hover:bg-gray-500 cursor-pointer scale-100 hover:scale-110";
-const std::string kResultMarker =
-    "absolute -right-2 -top-2 w-4 h-4 rounded-full transition-all duration-300 outline-none z-10 bg-blue-500 "
-    "shadow-[0_0_10px_rgba(59,130,246,0.5)] scale-110 cursor-default";
+// How a box and its marker are drawn, as the pinned page tree has them: an editable box in
+// the first look, and the Result field's box and marker once IS (D) is calculated.
+struct FieldLooks {
+  std::string editable_box, result_box, result_marker;
+};
+const FieldLooks& field_looks() {
+  static const FieldLooks looks{page_tree::class_of("dark", "input", "aria-labelledby", "field-a-label"),
+                                page_tree::class_of("light, d calculated", "input", "aria-labelledby", "field-d-label"),
+                                page_tree::class_of("light, d calculated", "button", "title", "Result Field")};
+  return looks;
+}
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -43,7 +40,8 @@ class Calculator : public ::testing::Test {
       const marker = input.nextElementSibling;
       return input.readOnly && input.getAttribute('tabindex') === '-1' && marker.title === 'Result Field'
           && input.className === )" +
-                     quoted(kResultBox) + R"( && marker.className === )" + quoted(kResultMarker) + R"(
+                     quoted(field_looks().result_box) + R"( && marker.className === )" +
+                     quoted(field_looks().result_marker) + R"(
         ? ['abcd'[i]] : [];
     }))");
   }
@@ -60,31 +58,9 @@ class Calculator : public ::testing::Test {
   HostSession host;
 };
 
-TEST_F(Calculator, FieldsAreDrawnAsLabelBoxAndMarker) {
-  EXPECT_EQ(host.eval(R"([...document.querySelectorAll('#root .grid > *')].map(e => e.tagName + '.' + e.className))"),
-            R"(["DIV.flex flex-col gap-1.5 w-full","DIV.text-2xl font-light text-gray-400 dark:text-gray-600 mt-5",)"
-            R"("DIV.flex flex-col gap-1.5 w-full","DIV.col-span-3 h-px bg-gradient-to-r from-transparent via-gray-200 )"
-            R"(dark:via-gray-700 to-transparent my-2","DIV.flex flex-col gap-1.5 w-full",)"
-            R"("DIV.text-2xl font-light text-gray-400 dark:text-gray-600 mt-5","DIV.flex flex-col gap-1.5 w-full"])");
-  EXPECT_EQ(host.eval("document.querySelector('#root .grid').className"),
-            quoted("grid grid-cols-[1fr_auto_1fr] gap-4 items-center mb-4"));
-  EXPECT_EQ(host.eval("[...document.querySelectorAll('#root .grid > div:not(.w-full)')].map(e => e.textContent)"),
-            R"(["=","","="])");
-
-  // The label stands apart from the box: no "for", and the box is not inside it.
-  EXPECT_EQ(host.eval("(() => { const f = document.querySelector(`" + field('a') + R"(`);
-      const [label, holder] = f.children; const [input, button] = holder.children;
-      return [f.childElementCount, label.tagName, label.hasAttribute('for'), label.textContent, label.className,
-              holder.className, input.getAttribute('type'), input.getAttribute('inputmode'),
-              input.getAttribute('placeholder'), input.hasAttribute('readonly'), input.getAttribute('tabindex'),
-              button.hasAttribute('type'), button.getAttribute('tabindex'), button.innerHTML, button.title,
-              input.className, button.className]; })())"),
-            std::string(R"~([2,"LABEL",false,"IF (A)","text-xs font-semibold tracking-wide text-gray-500 )~") +
-                R"(dark:text-gray-400 uppercase ml-1","relative","text","decimal","0",false,"1",false,"-1","",)" +
-                R"("Set as Result Field",)" + quoted(kEditableBox) + "," + quoted(kPlainMarker) + "]");
-  EXPECT_EQ(host.eval("[...document.querySelectorAll('#root .grid input')].map(i => i.getAttribute('tabindex'))"),
-            R"(["1","2","3","4"])");
-  // Clicking the label does not focus the box.
+// The label stands apart from its box (the pinned page tree shows it without "for" and beside
+// the box): clicking it does not move the focus there.
+TEST_F(Calculator, ClickingALabelDoesNotFocusItsBox) {
   host.click(field('b') + " label");
   pump_for(200ms);
   EXPECT_EQ(focused(), "\"BODY\"");
@@ -133,7 +109,7 @@ TEST_F(Calculator, SelectingAnotherFieldRecomputesItAndFreesTheOldOne) {
   EXPECT_EQ(
       host.eval("(() => { const d = document.querySelector(`" + box('d') +
                 "`); return [d.readOnly, d.getAttribute('tabindex'), d.className, d.nextElementSibling.title]; })()"),
-      R"([false,"4",)" + quoted(kEditableBox) + R"(,"Set as Result Field"])");
+      R"([false,"4",)" + quoted(field_looks().editable_box) + R"(,"Set as Result Field"])");
 
   replace('d', "8");
   EXPECT_EQ(values(), R"(["2","4","4","8"])");
@@ -209,7 +185,7 @@ TEST_F(Calculator, ClearEmptiesEveryFieldAndFreesTheResultField) {
   EXPECT_EQ(values(), R"(["","","",""])");
   EXPECT_EQ(result_fields(), "[]");
   EXPECT_EQ(host.eval("[...document.querySelectorAll('#root .grid input')].map(i => i.className === " +
-                      quoted(kEditableBox) + " && !i.readOnly)"),
+                      quoted(field_looks().editable_box) + " && !i.readOnly)"),
             "[true,true,true,true]");
 
   type_into('b', "4");

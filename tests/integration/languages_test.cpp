@@ -123,10 +123,6 @@ TEST(Languages, ChoosingRomanianChangesOnlyTheTexts) {
   HostSession host;
   EXPECT_EQ(host.eval("[...document.querySelectorAll('#root select option')].map(o => o.value + ':' + o.textContent)"),
             R"(["en:EN","de:DE","fr:FR","it:IT","rm:RM","ro:RO"])");
-  EXPECT_EQ(host.eval("(s => [s.getAttribute('tabindex'), s.className])(document.querySelector('#root select'))"),
-            R"(["-1","bg-white dark:bg-[#1e1e1e] text-gray-400 border border-black/10 dark:border-white/10 )"
-            R"(rounded-lg px-2 py-1 text-xs outline-none hover:text-gray-900 dark:hover:text-gray-200 )"
-            R"(transition-colors cursor-pointer appearance-none shadow-sm"])");
 
   type_into(host, 'a', "2");
   type_into(host, 'b', "4");
@@ -153,10 +149,6 @@ TEST(Preferences, TheThemeToggleSwitchesTheLookAndIsStored) {
       "document.querySelector('" +
       toggle + "').title, localStorage.getItem('zirfo-theme')]";
   EXPECT_EQ(host.eval(look), R"(["dark","Switch to Light Mode","dark"])");
-  EXPECT_EQ(host.eval("(b => [b.getAttribute('tabindex'), b.className])(document.querySelector('" + toggle + "'))"),
-            R"(["-1","flex items-center justify-center bg-white dark:bg-[#1e1e1e] text-gray-400 border )"
-            R"(border-black/10 dark:border-white/10 rounded-lg p-1.5 hover:text-gray-900 dark:hover:text-gray-200 )"
-            R"(transition-colors shadow-sm focus:outline-none"])");
 
   type_into(host, 'a', "2");
   type_into(host, 'b', "4");

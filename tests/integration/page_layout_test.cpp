@@ -4,17 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "calculator_page.hpp"
-#include "config/configuration.hpp"
 #include "fake_launcher.hpp"
 #include "harness.hpp"
 #include "page_motion.hpp"
+#include "page_tree.hpp"
 
 namespace zirfo::test {
 namespace {
@@ -45,21 +43,10 @@ const char* const kDumpTree = R"js((() => {
   return [...document.getElementById('root').childNodes].map(dump);
 })())js";
 
-// The fixture writes the product version, which the build hands to the page, as @VERSION@.
-json expected_tree(const std::string& name) {
-  std::ifstream in(std::string(ZIRFO_SOURCE_DIR) + "/tests/integration/fixtures/page_tree.json");
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::string placeholder = "@VERSION@";
-  for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
-    text.replace(at, placeholder.size(), config::kVersion);
-  }
-  return json::parse(text).at(name);
-}
-
 void expect_tree(HostSession& host, const std::string& name) {
   ASSERT_TRUE(motion::wait_until_still(host));
   const json actual = json::parse(host.eval(kDumpTree));
-  const json expected = expected_tree(name);
+  const json expected = page_tree::pinned(name);
   EXPECT_EQ(actual, expected) << name << ": differences " << json::diff(expected, actual).dump() << "\nactual "
                               << actual.dump();
 }

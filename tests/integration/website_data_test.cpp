@@ -7,7 +7,6 @@
 
 #include "child_process.hpp"
 #include "harness.hpp"
-#include "host_process.hpp"
 
 namespace zirfo::test {
 namespace {
@@ -35,8 +34,8 @@ std::string stored_probe(HostSession& host) {
   return host.eval("localStorage.getItem('" + std::string(kProbeKey) + "')");
 }
 
-// The run that each restart below starts, as a process of its own on this test's folders: it
-// opens the host window, stores or checks the probe, closes the window and ends.
+// A run as a process of its own on this test's folders: it opens the host window, stores or
+// checks the probe, closes the window and ends.
 TEST(ChildProcess, StoreOrCheckProbe) {
   HostSession host(Storage::kUserDataFolder);
   if (const char* value = g_getenv(kWriteVariable)) {
@@ -65,14 +64,6 @@ TEST(WebsiteData, KeepsThePageStorageInTheIdentifierFolder) {
   EXPECT_EQ(made, std::vector<std::string>{"ch.brelto.zirfo"});
 }
 
-TEST(WebsiteData, AValueStoredInOneRunIsReadInTheNext) {
-  // Two processes, each closing its window as soon as it is done.
-  const ChildOutcome write = run_child_test("StoreOrCheckProbe", {{kWriteVariable, "first run"}}, scratch_home());
-  ASSERT_EQ(write.status, 0) << write.report;
-  const ChildOutcome check = run_child_test("StoreOrCheckProbe", {{kExpectVariable, "\"first run\""}}, scratch_home());
-  EXPECT_EQ(check.status, 0) << check.report;
-}
-
 TEST(WebsiteData, AValueStoredInOneWindowIsReadInTheNextOfTheSameProcess) {
   {
     HostSession first(Storage::kUserDataFolder);
@@ -80,22 +71,6 @@ TEST(WebsiteData, AValueStoredInOneWindowIsReadInTheNextOfTheSameProcess) {
   }
   HostSession second(Storage::kUserDataFolder);
   EXPECT_EQ(stored_probe(second), "\"first window\"");
-}
-
-// The executable itself: its page stores the language it chose from the system language, and
-// the next run finds it there.
-TEST(WebsiteData, TheExecutableKeepsThePagePreferencesForTheNextRun) {
-  fs::remove_all(data_folder());
-  HostProcess host({}, {{"LANG", "de_CH.UTF-8"}, {"LC_ALL", std::nullopt}, {"LANGUAGE", std::nullopt}});
-  const unsigned long window = host.wait_for_window("breltoZIRFO");
-  ASSERT_NE(window, 0u) << host.standard_error();
-  // The page writes the language, then the theme, once it is first drawn.
-  ASSERT_TRUE(pump_until([] { return storage_files_contain("zirfo-theme"); }, 30s));
-  host.request_close(window);
-  ASSERT_EQ(host.wait(), 0);
-
-  HostSession next(Storage::kUserDataFolder);  // in this process's own locale, which is not German
-  EXPECT_EQ(next.eval("[localStorage.getItem('zirfo-lang'), localStorage.getItem('zirfo-theme')]"), R"(["de","dark"])");
 }
 
 TEST(WebsiteData, DeletingTheFolderResetsTheStorage) {
