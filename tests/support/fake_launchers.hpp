@@ -60,29 +60,25 @@ class FakeLaunchers {
   FakeLaunchers& operator=(const FakeLaunchers&) = delete;
 
   void install(const std::string& name, std::filesystem::perms permissions = std::filesystem::perms(0755)) {
-    const std::string separator(1, kFieldSeparator);
     // Many launchers may start at once (the load test starts thousands), so each builds its
     // record in the shell and appends it with one printf, one write, which never interleaves
     // with another's; the one readlink for all three streams is the only process a start adds.
+    // "$0" is the path the fake was started by, found on PATH; set -f keeps the streams' names
+    // (such as pipe:[123]) from being taken as file patterns when they are split into words.
     bin_.write(name,
                "#!/bin/sh\n"
                "PATH=/usr/bin:/bin\n"
                "set -f\n"
+               "separator='\037'\n"
                "read -r pid comm state parent group session rest < /proc/$$/stat\n"
                "stdio=\n"
                "for stream in $(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2); do\n"
                "  stdio=\"${stdio:+$stdio }$stream\"\n"
                "done\n"
-               "record=\"$pid $parent $session" +
-                   separator +
-                   "$stdio\"\n"
-                   "for argument; do record=\"$record" +
-                   separator +
-                   "$argument\"; done\n"
-                   "printf '%s\\n' \"$record\" >> '" +
-                   log_of(name).string() +
-                   "'\n"
-                   "exit 1\n",
+               "record=\"$pid $parent $session$separator$stdio\"\n"
+               "for argument; do record=\"$record$separator$argument\"; done\n"
+               "printf '%s\\n' \"$record\" >> \"$0.log\"\n"
+               "exit 1\n",
                permissions);
   }
 
@@ -115,7 +111,7 @@ class FakeLaunchers {
   }
 
  private:
-  static constexpr char kFieldSeparator = '\x1f';
+  static constexpr char kFieldSeparator = '\037';  // the unit separator, as the scripts write it
 
   struct Log {
     std::streamoff read_up_to = 0;
