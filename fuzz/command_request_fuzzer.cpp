@@ -16,6 +16,7 @@
 
 #include "app/application.hpp"
 #include "assets/asset_table.hpp"
+#include "fake_window.hpp"
 #include "ipc/command_transport.hpp"
 #include "ipc/protocol.hpp"
 #include "plugins/builtin_plugins.hpp"
@@ -35,14 +36,6 @@ constexpr std::string_view kRunCallback = "window.__ZIRFO_BRIDGE__.runCallback("
 void require(bool condition) {
   if (!condition) std::abort();
 }
-
-class FixedWindow final : public plugins::WindowAccess {
- public:
-  std::string title() const override { return "breltoZIRFO"; }
-  plugins::PixelSize inner_size() const override { return {500, 480}; }
-  double scale_factor() const override { return 1.0; }
-  bool is_resizable() const override { return false; }
-};
 
 // The application as the host builds it, with a known key.
 const app::Application& application() {
@@ -71,7 +64,7 @@ std::string_view next_line(std::string_view& text) {
 // Runs a command that passed every check, as far as it may run here.
 void run_prepared(const ipc::PreparedCommand& prepared) {
   if (prepared.execution == plugins::Execution::kMainThread) {
-    static const FixedWindow window;
+    static const test::FakeWindow window;
     const auto result = prepared.run({"main", "main", &window});
     const Response answer = ipc::answer_for(result);
     require(answer.status == 200 && answer.header(ipc::kResultHeader).has_value());

@@ -73,26 +73,6 @@ std::string fresh_storage_folder() {
 
 }  // namespace
 
-bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  // The loop sleeps until an event arrives, so an answer from the engine is handled at once
-  // (the benchmarks time round trips through here); the tick wakes it to check conditions
-  // that no event announces, such as the clock or a file.
-  const guint tick = g_timeout_add(
-      5, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-  bool reached = done();
-  while (!reached && std::chrono::steady_clock::now() <= deadline) {
-    g_main_context_iteration(nullptr, TRUE);
-    reached = done();
-  }
-  g_source_remove(tick);
-  return reached;
-}
-
-void pump_for(std::chrono::milliseconds duration) {
-  pump_until([] { return false; }, duration);
-}
-
 HostSession::HostSession(Storage storage)
     : application_(
           app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value()) {

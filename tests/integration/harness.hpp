@@ -14,17 +14,13 @@
 #include <utility>
 
 #include "app/application.hpp"
+#include "main_loop.hpp"
 #include "webview/main_window.hpp"
 #include "webview/web_contexts.hpp"
 
 namespace zirfo::test {
 
 using namespace std::chrono_literals;
-
-// Runs the GLib main loop until `done` holds or `timeout` passes; returns `done()`.
-bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
-// Runs the main loop for a while (lets the page settle after an event).
-void pump_for(std::chrono::milliseconds duration);
 
 // Where a session's page keeps its storage (localStorage, cookies).
 enum class Storage {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "config/configuration.hpp"
-#include "fake_launcher.hpp"
+#include "fake_launchers.hpp"
 #include "harness.hpp"
 
 namespace zirfo::test {
@@ -93,14 +93,14 @@ class BridgeUnderLoad : public ::testing::Test {
     return tally;
   }
 
-  // The URLs the fake launcher was started with for one burst.
-  std::multiset<std::string> opened(const std::string& tag) const {
-    std::multiset<std::string> urls;
+  // The arguments the fake launcher was started with for one burst.
+  std::multiset<FakeLaunchers::Arguments> opened(const std::string& tag) {
+    std::multiset<FakeLaunchers::Arguments> starts;
     const std::string prefix = "https://brelto.ch/load/" + tag + "/";
-    for (const auto& line : launcher.starts()) {
-      if (line.starts_with(prefix)) urls.insert(line);
+    for (const auto& start : launchers.starts("xdg-open")) {
+      if (!start.arguments.empty() && start.arguments.front().starts_with(prefix)) starts.insert(start.arguments);
     }
-    return urls;
+    return starts;
   }
 
   // Waits until every open of a burst of `count` has reached its launcher. The host starts a
@@ -110,7 +110,8 @@ class BridgeUnderLoad : public ::testing::Test {
     return pump_until([&] { return opened(tag).size() >= static_cast<std::size_t>(count / 4); }, 60s);
   }
 
-  FakeXdgOpen launcher;  // before the host, so PATH is in place before anything starts
+  // Before the host, so PATH is in place before anything starts.
+  FakeLaunchers launchers{FakeLaunchers::Installed::kKeptBehind, {"xdg-open"}};
   HostSession host;
 };
 
@@ -130,9 +131,9 @@ TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndMemoryComesBack) {
   EXPECT_EQ(tally["right"], kCount) << tally["wrong"].dump();
 
   ASSERT_TRUE(all_opens_arrived("load", kCount));
-  std::multiset<std::string> expected_urls;
-  for (int i = 3; i < kCount; i += 4) expected_urls.insert("https://brelto.ch/load/load/" + std::to_string(i) + "|");
-  EXPECT_EQ(opened("load"), expected_urls);
+  std::multiset<FakeLaunchers::Arguments> expected_starts;
+  for (int i = 3; i < kCount; i += 4) expected_starts.insert({"https://brelto.ch/load/load/" + std::to_string(i)});
+  EXPECT_EQ(opened("load"), expected_starts);
 
   const Memory after = memory_of_this_process();
   std::cout << "load: " << tally["settled"] << " of " << kCount << " settled (" << kCount - tally["settled"].get<int>()

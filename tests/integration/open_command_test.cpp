@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_launcher.hpp"
+#include "fake_launchers.hpp"
 #include "harness.hpp"
 
 namespace zirfo::test {
@@ -16,13 +16,13 @@ namespace {
 
 const std::string kProductPage = "https://brelto.ch/breltozirfo?utm_source=breltozirfo&utm_medium=app";
 
+// The arguments of each start of the fake xdg-open.
+using Starts = std::vector<FakeLaunchers::Arguments>;
+
 class OpenCommandInPage : public ::testing::Test {
  protected:
-  bool wait_for_starts(std::size_t count) {
-    return pump_until([&] { return launcher.starts().size() >= count; });
-  }
-
-  FakeXdgOpen launcher;  // before the host, so PATH is in place before anything starts
+  // Before the host, so PATH is in place before anything starts.
+  FakeLaunchers launchers{FakeLaunchers::Installed::kKeptBehind, {"xdg-open"}};
   HostSession host;
 };
 
@@ -30,8 +30,8 @@ TEST_F(OpenCommandInPage, PageCallStartsTheDesktopLauncherWithTheUrl) {
   EXPECT_EQ(host.eval_async("return await window.__ZIRFO_BRIDGE__.invoke('plugin:shell|open', { path: '" +
                             kProductPage + "' });"),
             "null");
-  ASSERT_TRUE(wait_for_starts(1));
-  EXPECT_EQ(launcher.starts(), std::vector<std::string>{kProductPage + "|"});
+  ASSERT_TRUE(launchers.wait_for_starts("xdg-open", 1));
+  EXPECT_EQ(launchers.arguments_of_starts("xdg-open"), (Starts{{kProductPage}}));
 }
 
 TEST_F(OpenCommandInPage, RefusedCallsRejectWithTheirTextAndStartNothing) {
@@ -54,7 +54,7 @@ TEST_F(OpenCommandInPage, RefusedCallsRejectWithTheirTextAndStartNothing) {
     EXPECT_EQ(answer, nlohmann::json(text).dump()) << arguments;
   }
   pump_for(300ms);
-  EXPECT_TRUE(launcher.starts().empty());
+  EXPECT_TRUE(launchers.starts("xdg-open").empty());
 }
 
 TEST_F(OpenCommandInPage, LinkInterceptorOpensNewContextLinksAndLeavesOthersAlone) {
@@ -68,9 +68,9 @@ TEST_F(OpenCommandInPage, LinkInterceptorOpensNewContextLinksAndLeavesOthersAlon
   )");
   host.click("#maker");
   host.click("#inside");
-  ASSERT_TRUE(wait_for_starts(1));
+  ASSERT_TRUE(launchers.wait_for_starts("xdg-open", 1));
   pump_for(300ms);  // room for a start the "#" link must not have caused
-  EXPECT_EQ(launcher.starts(), std::vector<std::string>{"https://example.org/page?x=1|"});
+  EXPECT_EQ(launchers.arguments_of_starts("xdg-open"), (Starts{{"https://example.org/page?x=1"}}));
   EXPECT_EQ(host.eval("clicks"), R"([["maker",true,false],["inside",true,true]])");
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calculator_page.hpp"
-#include "fake_launcher.hpp"
+#include "fake_launchers.hpp"
 #include "harness.hpp"
 #include "page_motion.hpp"
 #include "page_tree.hpp"
@@ -53,7 +53,8 @@ void expect_tree(HostSession& host, const std::string& name) {
 
 class PageLayout : public ::testing::Test {
  protected:
-  FakeXdgOpen launcher;  // before the host, so the host starts with it first on PATH
+  // Before the host, so the host starts with it first on PATH.
+  FakeLaunchers launchers{FakeLaunchers::Installed::kKeptBehind, {"xdg-open"}};
   HostSession host;
 };
 
@@ -170,11 +171,12 @@ TEST_F(PageLayout, MakerLinkAsksTheHostToOpenTheProductPageOncePerActivation) {
             (std::vector<std::string>{R"("a")", R"("b")", R"("c")", R"("d")", R"("Clear all")", R"("brelto.ch")"}));
 
   host.press_key(GDK_KEY_Return);
-  ASSERT_TRUE(pump_until([&] { return launcher.starts().size() >= 1; }));
+  ASSERT_TRUE(launchers.wait_for_starts("xdg-open", 1));
   host.click(kMakerLink);
-  ASSERT_TRUE(pump_until([&] { return launcher.starts().size() >= 2; }));
+  ASSERT_TRUE(launchers.wait_for_starts("xdg-open", 2));
   pump_for(500ms);
-  EXPECT_EQ(launcher.starts(), (std::vector<std::string>{kProductPage + "|", kProductPage + "|"}));
+  EXPECT_EQ(launchers.arguments_of_starts("xdg-open"),
+            (std::vector<FakeLaunchers::Arguments>{{kProductPage}, {kProductPage}}));
   EXPECT_EQ(host.eval("location.href"), address);
 }
 

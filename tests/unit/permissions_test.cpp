@@ -12,6 +12,7 @@
 #include "acl/origin.hpp"
 #include "app/application.hpp"
 #include "config/configuration.hpp"
+#include "fake_window.hpp"
 
 namespace zirfo {
 namespace {
@@ -21,14 +22,6 @@ using plugins::Json;
 const acl::LocalSchemes kLocal{"zirfo", "localhost", {"zirfo-ipc"}};
 const acl::Origin kLocalOrigin = acl::classify_origin("zirfo://localhost/", kLocal);
 const acl::Origin kRemoteOrigin = acl::classify_origin("https://brelto.ch/breltozirfo", kLocal);
-
-class FixedWindow final : public plugins::WindowAccess {
- public:
-  std::string title() const override { return "breltoZIRFO"; }
-  plugins::PixelSize inner_size() const override { return {1000, 960}; }
-  double scale_factor() const override { return 2; }
-  bool is_resizable() const override { return false; }
-};
 
 std::unique_ptr<app::Application> program() {
   auto context = app::build_application_context({});
@@ -126,7 +119,7 @@ std::string answer(const app::Application& application, const std::string& comma
   }
   const auto& prepared = std::get<ipc::PreparedCommand>(decision);
   if (prepared.plugin->name() == "shell") return "passes to shell " + prepared.command;
-  FixedWindow window;
+  const test::FakeWindow window({.inner_size = {1000, 960}, .scale_factor = 2});  // the window on a screen at scale 2
   auto result = prepared.run({window_label, window_label, &window});
   return result ? "ok " + result->dump() : "error " + result.error().message;
 }

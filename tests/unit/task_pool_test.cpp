@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/glib_ptr.hpp"
+#include "fake_window.hpp"
 
 namespace zirfo::ipc {
 namespace {
@@ -34,13 +35,6 @@ class ThreadProbe final : public plugins::Plugin {
   mutable std::atomic<bool> finished = false;
 };
 
-class NoWindow final : public plugins::WindowAccess {
-  std::string title() const override { return ""; }
-  plugins::PixelSize inner_size() const override { return {}; }
-  double scale_factor() const override { return 1; }
-  bool is_resizable() const override { return false; }
-};
-
 std::string this_thread() {
   std::ostringstream thread;
   thread << std::this_thread::get_id();
@@ -55,7 +49,7 @@ struct Delivered {
 TEST(TaskPool, RunsWorkerCommandsOffTheMainThreadAndDeliversOnIt) {
   const GUniquePtr<GMainContext> main_context(g_main_context_new());
   ThreadProbe probe;
-  NoWindow window;
+  const test::FakeWindow window;
   {
     TaskPool pool(main_context.get());
     Delivered now, later;

@@ -1,0 +1,35 @@
+#pragma once
+
+// A window for the commands that ask about the live window, where there is no display.
+
+#include <string>
+#include <utility>
+
+#include "config/configuration.hpp"
+#include "plugins/plugin.hpp"
+
+namespace zirfo::test {
+
+class FakeWindow final : public plugins::WindowAccess {
+ public:
+  // What the window answers; by default, the window the program opens, on a screen at scale 1.
+  struct Properties {
+    std::string title = config::kProductName;
+    plugins::PixelSize inner_size = {500, 480};
+    double scale_factor = 1.0;
+    bool resizable = false;
+  };
+
+  FakeWindow() = default;
+  explicit FakeWindow(Properties properties) : properties_(std::move(properties)) {}
+
+  std::string title() const override { return properties_.title; }
+  plugins::PixelSize inner_size() const override { return properties_.inner_size; }
+  double scale_factor() const override { return properties_.scale_factor; }
+  bool is_resizable() const override { return properties_.resizable; }
+
+ private:
+  Properties properties_;
+};
+
+}  // namespace zirfo::test
