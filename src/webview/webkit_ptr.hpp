@@ -13,5 +13,7 @@ template <>
 struct GDeleter<WebKitUserContentFilter> : FreedBy<webkit_user_content_filter_unref> {};
 template <>
 struct GDeleter<GdkEvent> : FreedBy<gdk_event_free> {};
+template <>
+struct GDeleter<cairo_surface_t> : FreedBy<cairo_surface_destroy> {};
 
 }  // namespace zirfo

@@ -86,8 +86,14 @@ class HostSession {
   void dispatch_and_wait(const std::function<void()>& send, const char* counter);
 };
 
-// The folder each test process uses as HOME and XDG base; made by the test main, or the one a
+// The folder each test process uses as HOME and XDG base; made on first use, or the one a
 // parent test named for a child run (child_process.hpp).
 const std::string& scratch_home();
+// Points HOME, the XDG base folders and the shader cache of this process into scratch_home(),
+// so that nothing it or its web processes write reaches the user's own folders. Call before
+// the toolkit starts.
+void use_scratch_home();
+// Removes scratch_home(), unless a parent test named it.
+void remove_scratch_home();
 
 }  // namespace zirfo::test
