@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/application.hpp"
+#include "common/glib_ptr.hpp"
 #include "webview/main_window.hpp"
 #include "webview/web_contexts.hpp"
 
@@ -25,6 +27,10 @@ using namespace std::chrono_literals;
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
 // Runs the main loop for a while (lets the page settle after an event).
 void pump_for(std::chrono::milliseconds duration);
+
+// This process's environment with `changes` made, for a process it starts: a value sets a
+// variable, an empty optional removes it.
+GUniquePtr<char*> environment_with(const std::map<std::string, std::optional<std::string>>& changes);
 
 // Where a session's page keeps its storage (localStorage, cookies).
 enum class Storage {
