@@ -27,7 +27,8 @@ gboolean load_clock_extension(GSignalInvocationHint*, guint, const GValue* param
 
 void hook_clock_extension() {
   static const bool hooked = [] {
-    g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT));
+    // A class's signals exist once the class is initialised; the reference stays while the hook does.
+    g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT);
     const guint signal = g_signal_lookup("initialize-web-extensions", WEBKIT_TYPE_WEB_CONTEXT);
     g_signal_add_emission_hook(signal, 0, load_clock_extension, nullptr, nullptr);
     return true;

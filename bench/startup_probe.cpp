@@ -56,7 +56,7 @@ constexpr const char* kWatchScript = R"((() => {
 
 struct Observation {
   GtkWidget* view = nullptr;
-  JSCValue* timings = nullptr;  // the page's report, once it came
+  zirfo::GRefPtr<JSCValue> timings;  // the page's report, once it came
   double received = 0;
   double painted = 0;  // the engine's first contentful paint, in ms since the epoch
   bool done = false;
@@ -69,15 +69,12 @@ void on_ready(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointe
   if (observation->timings) return;
   observation->received = now_since_epoch_ms();
   JSCValue* report = webkit_javascript_result_get_js_value(result);
-  JSCContext* context = jsc_value_get_context(report);
-  gchar* json = jsc_value_to_string(report);
-  observation->timings = jsc_value_new_from_json(context, json);
-  g_free(json);
+  const zirfo::GUniquePtr<char> json(jsc_value_to_string(report));
+  observation->timings =
+      zirfo::GRefPtr<JSCValue>::adopt(jsc_value_new_from_json(jsc_value_get_context(report), json.get()));
   auto number = [&](const char* name) {
-    JSCValue* value = jsc_value_object_get_property(observation->timings, name);
-    const double figure = jsc_value_to_double(value);
-    g_object_unref(value);
-    return figure;
+    const auto value = zirfo::GRefPtr<JSCValue>::adopt(jsc_value_object_get_property(observation->timings.get(), name));
+    return jsc_value_to_double(value.get());
   };
   observation->painted = number("timeOrigin") + number("painted");
   // The frame that shows the paint comes with the next draw.
@@ -90,16 +87,16 @@ gboolean on_draw(GtkWidget*, cairo_t*, gpointer data) {
   const double drawn = now_since_epoch_ms();
   if (drawn < observation->painted) return FALSE;
   observation->done = true;
-  JSCValue* received = jsc_value_new_number(jsc_value_get_context(observation->timings), observation->received);
-  jsc_value_object_set_property(observation->timings, "received", received);
-  g_object_unref(received);
-  JSCValue* frame = jsc_value_new_number(jsc_value_get_context(observation->timings), drawn);
-  jsc_value_object_set_property(observation->timings, "firstFrame", frame);
-  g_object_unref(frame);
-  gchar* json = jsc_value_to_json(observation->timings, 0);
-  std::printf("ready %s\n", json);
+  JSCValue* timings = observation->timings.get();
+  const auto set_number = [&](const char* name, double figure) {
+    const auto value = zirfo::GRefPtr<JSCValue>::adopt(jsc_value_new_number(jsc_value_get_context(timings), figure));
+    jsc_value_object_set_property(timings, name, value.get());
+  };
+  set_number("received", observation->received);
+  set_number("firstFrame", drawn);
+  const zirfo::GUniquePtr<char> json(jsc_value_to_json(timings, 0));
+  std::printf("ready %s\n", json.get());
   std::fflush(stdout);
-  g_free(json);
   return FALSE;
 }
 
@@ -110,10 +107,10 @@ void watch_page(WebKitWebView* view) {
   webkit_user_content_manager_register_script_message_handler(content, kReadyHandler);
   g_signal_connect(content, "script-message-received::zirfoBenchReady", G_CALLBACK(on_ready), &observation);
   g_signal_connect_after(view, "draw", G_CALLBACK(on_draw), &observation);
-  WebKitUserScript* script = webkit_user_script_new(kWatchScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  const zirfo::GUniquePtr<WebKitUserScript> script(
+      webkit_user_script_new(kWatchScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(content, script.get());  // takes its own reference
 }
 
 }  // namespace

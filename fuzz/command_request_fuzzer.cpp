@@ -5,7 +5,8 @@
 //
 // Input, one request per input:
 //   line 1: the URL of the document the web view shows, or "-" for a web view that is gone
-//   line 2: "MESSAGE" for the message channel (the rest is the message), or METHOD URL
+//   line 2: "MESSAGE" for the message channel (the rest is the message), or METHOD URL (a
+//           METHOD alone stands for a request the engine could not give a URL)
 //   then header lines "Name: value", an empty line, and the body.
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "app/application.hpp"
 #include "assets/asset_table.hpp"
+#include "common/engine_address.hpp"
 #include "fake_window.hpp"
 #include "ipc/command_transport.hpp"
 #include "ipc/protocol.hpp"
@@ -123,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto outcome = app.transport().handle(request, view);
   if (const auto* response = std::get_if<Response>(&outcome)) check_answer(*response);
+  if (const auto* failure = std::get_if<Error>(&outcome)) require(!request.url && failure->message == kMissingUrlError);
   if (std::holds_alternative<ipc::Discarded>(outcome)) {
     // Only a wrong key drops a request; the line never names the right one unless sent.
     const auto& line = std::get<ipc::Discarded>(outcome).diagnostic;

@@ -11,19 +11,25 @@
 #include <sstream>
 #include <string>
 
+#include "common/glib_ptr.hpp"
+
 namespace {
+
+using zirfo::GRefPtr;
+using zirfo::GUniquePtr;
+using zirfo::out_ptr;
 
 constexpr int kSize = 32;
 
 // The pixels of a PNG that is kSize x kSize with 8-bit straight alpha, or an error text.
 bool read_icon(const char* path, std::string& rgba, std::string& fault) {
-  GError* error = nullptr;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path, &error);  // transfer full
-  if (!pixbuf) {
+  GUniquePtr<GError> error;
+  const auto image = GRefPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_file(path, out_ptr(error)));  // transfer full
+  if (!image) {
     fault = error->message;
-    g_error_free(error);
     return false;
   }
+  GdkPixbuf* pixbuf = image.get();
   const bool fits = gdk_pixbuf_get_width(pixbuf) == kSize && gdk_pixbuf_get_height(pixbuf) == kSize &&
                     gdk_pixbuf_get_has_alpha(pixbuf) && gdk_pixbuf_get_n_channels(pixbuf) == 4 &&
                     gdk_pixbuf_get_bits_per_sample(pixbuf) == 8;
@@ -34,7 +40,6 @@ bool read_icon(const char* path, std::string& rgba, std::string& fault) {
   } else {
     fault = "not a " + std::to_string(kSize) + " x " + std::to_string(kSize) + " image with 8-bit alpha";
   }
-  g_object_unref(pixbuf);
   return fits;
 }
 

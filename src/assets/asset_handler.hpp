@@ -43,11 +43,8 @@ std::string window_origin(std::string_view url);
 // or 500 with the error text. Method, request headers and body never change the answer.
 Response handle_request(AssetTable table, std::string_view url, std::string_view origin);
 
-// The failure of a request whose URL the web engine could not supply.
-inline constexpr std::string_view kMissingUrlError = "Could not get uri.";
-
 // A request as the web engine hands it over: answered by handle_request(), or, without a URL,
-// failed with kMissingUrlError before it reaches the handler.
+// failed with kMissingUrlError (common/engine_address.hpp) before it reaches the handler.
 Result<Response> answer_request(AssetTable table, std::optional<std::string_view> url, std::string_view origin);
 
 }  // namespace zirfo::assets

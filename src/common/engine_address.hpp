@@ -13,4 +13,8 @@ namespace zirfo {
 // parser, so they never disagree about a page. Null when the text is no address at all.
 GUniquePtr<GUri> parse_engine_address(std::string_view address);
 
+// The failure of a scheme request whose URL the web engine could not supply; both of the
+// host's schemes fail such a request with it.
+inline constexpr std::string_view kMissingUrlError = "Could not get uri.";
+
 }  // namespace zirfo

@@ -37,6 +37,23 @@ template <>
 struct GDeleter<GMainContext> : FreedBy<g_main_context_unref> {};
 template <>
 struct GDeleter<GMainLoop> : FreedBy<g_main_loop_unref> {};
+template <>
+struct GDeleter<GHashTable> : FreedBy<g_hash_table_unref> {};
+template <>
+struct GDeleter<GKeyFile> : FreedBy<g_key_file_unref> {};
+template <>
+struct GDeleter<GMarkupParseContext> : FreedBy<g_markup_parse_context_unref> {};
+// A list whose cells are the caller's and whose data are not ("transfer container").
+template <>
+struct GDeleter<GList> : FreedBy<g_list_free> {};
+// A thread pool stops as its owner goes: the tasks running finish, the queued ones are dropped.
+template <>
+struct GDeleter<GThreadPool> {
+  void operator()(GThreadPool* pool) const { g_thread_pool_free(pool, TRUE, TRUE); }
+};
+// A NULL-terminated string vector (GStrv) with its strings: GUniquePtr<char*>.
+template <>
+struct GDeleter<char*> : FreedBy<g_strfreev> {};
 
 // The one owner of a GLib value: `GUniquePtr<char> text(g_strdup(...));  // transfer full`.
 template <typename T>

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "common/engine_address.hpp"
 #include "common/glib_ptr.hpp"
 #include "ipc/protocol.hpp"
 
@@ -90,6 +91,7 @@ std::optional<std::uint32_t> json_callback_id(const Json& message, const char* f
 }  // namespace
 
 SchemeOutcome CommandTransport::handle(const SchemeRequest& request, const std::optional<ViewIdentity>& view) const {
+  if (!request.url) return Error{std::string(kMissingUrlError)};
   if (request.method == "OPTIONS") {
     Response response = with_cors(Response{200, {}, {}});
     response.headers.emplace_back(kAllowHeaders, "*");
@@ -113,7 +115,7 @@ SchemeOutcome CommandTransport::handle(const SchemeRequest& request, const std::
   if (!received_key) return transport_fault("missing " + std::string(kInvokeKeyHeader) + " header");
   const auto origin_header = find_header(request.headers, "Origin");
   if (!origin_header) return transport_fault("missing Origin header");
-  const auto command = command_from_url(request.url);
+  const auto command = command_from_url(*request.url);
   if (!command) return transport_fault("the request URL names no command");
 
   if (!key_.matches(*received_key)) return Discarded{wrong_key_diagnostic(*received_key)};

@@ -10,6 +10,7 @@
 
 #include "acl/origin.hpp"
 #include "common/response.hpp"
+#include "common/result.hpp"
 #include "ipc/command_router.hpp"
 #include "ipc/invoke_key.hpp"
 
@@ -18,7 +19,7 @@ namespace zirfo::ipc {
 // A command-scheme request as plain data.
 struct SchemeRequest {
   std::string method;
-  std::string url;
+  std::optional<std::string> url;  // nothing when the web engine could not supply it
   Headers headers;
   std::vector<std::uint8_t> body;
 };
@@ -43,9 +44,9 @@ struct ChannelCall {
   std::uint32_t error_callback;
 };
 
-// What to do with a command-scheme request: answer it now, drop it, or run the command
-// and answer with answer_for().
-using SchemeOutcome = std::variant<Response, Discarded, PreparedCommand>;
+// What to do with a command-scheme request: answer it now, drop it, run the command and
+// answer with answer_for(), or fail it, which the page sees as a network error.
+using SchemeOutcome = std::variant<Response, Discarded, PreparedCommand, Error>;
 // What to do with a channel message: drop it, run this script in the page, or run the
 // command and run callback_script() with its outcome.
 using ChannelOutcome = std::variant<Discarded, std::string, ChannelCall>;

@@ -14,17 +14,14 @@ struct TaskPool::Job {
 
 TaskPool::TaskPool(GMainContext* main_context) : main_context_(main_context) {}
 
-TaskPool::~TaskPool() {
-  if (pool_) g_thread_pool_free(pool_, TRUE, TRUE);
-}
-
 void TaskPool::delete_job(gpointer job) { delete static_cast<Job*>(job); }
 
 GThreadPool* TaskPool::pool() {
   if (!pool_) {
-    pool_ = g_thread_pool_new_full(work, this, delete_job, static_cast<gint>(g_get_num_processors()), FALSE, nullptr);
+    pool_.reset(
+        g_thread_pool_new_full(work, this, delete_job, static_cast<gint>(g_get_num_processors()), FALSE, nullptr));
   }
-  return pool_;
+  return pool_.get();
 }
 
 void TaskPool::work(gpointer data, gpointer) {

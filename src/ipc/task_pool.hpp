@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/glib_ptr.hpp"
 #include "ipc/command_router.hpp"
 
 namespace zirfo::ipc {
@@ -16,8 +17,6 @@ class TaskPool {
   using Delivery = std::function<void(plugins::CommandResult)>;
 
   explicit TaskPool(GMainContext* main_context = g_main_context_default());
-  // Waits for running commands; queued ones are dropped unanswered.
-  ~TaskPool();
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
 
@@ -33,7 +32,9 @@ class TaskPool {
   GThreadPool* pool();
 
   GMainContext* main_context_;
-  GThreadPool* pool_ = nullptr;  // made on first use, from the main thread
+  // Made on first use, from the main thread. Going, it waits for running commands; queued ones
+  // are dropped unanswered.
+  GUniquePtr<GThreadPool> pool_;
 };
 
 }  // namespace zirfo::ipc

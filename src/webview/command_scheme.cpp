@@ -32,7 +32,7 @@ ipc::SchemeRequest plain_request(WebKitURISchemeRequest* request) {
   ipc::SchemeRequest plain;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   plain.method = method ? method : "GET";
-  plain.url = webkit_uri_scheme_request_get_uri(request);
+  if (const char* url = webkit_uri_scheme_request_get_uri(request)) plain.url = url;
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
     SoupMessageHeadersIter iter;
     soup_message_headers_iter_init(&iter, headers);
@@ -54,6 +54,10 @@ void handle_command_request(WebKitURISchemeRequest* request, gpointer data) {
   auto outcome = application->transport().handle(plain_request(request), identity);
   if (auto* response = std::get_if<Response>(&outcome)) {
     finish_with_response(request, std::move(*response));
+    return;
+  }
+  if (auto* failure = std::get_if<Error>(&outcome)) {
+    finish_with_failure(request, failure->message);
     return;
   }
   if (auto* discarded = std::get_if<ipc::Discarded>(&outcome)) {

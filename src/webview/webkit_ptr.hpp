@@ -13,5 +13,12 @@ template <>
 struct GDeleter<WebKitUserContentFilter> : FreedBy<webkit_user_content_filter_unref> {};
 template <>
 struct GDeleter<GdkEvent> : FreedBy<gdk_event_free> {};
+// An array of keys, as gdk_keymap_get_entries_for_keyval() hands it out.
+template <>
+struct GDeleter<GdkKeymapKey> : FreedBy<g_free> {};
+template <>
+struct GDeleter<GtkTargetList> : FreedBy<gtk_target_list_unref> {};
+template <>
+struct GDeleter<cairo_surface_t> : FreedBy<cairo_surface_destroy> {};
 
 }  // namespace zirfo

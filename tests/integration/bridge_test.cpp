@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "common/glib_ptr.hpp"
 #include "config/configuration.hpp"
 #include "harness.hpp"
+#include "webview/webkit_ptr.hpp"
 
 namespace zirfo::test {
 namespace {
@@ -43,7 +43,7 @@ void block_command_scheme(HostSession& host) {
   static const char kRules[] = R"([{"trigger": {"url-filter": "^zirfo-ipc:"}, "action": {"type": "block"}}])";
   GUniquePtr<GBytes> rules(g_bytes_new_static(kRules, sizeof kRules - 1));
   struct Saved {
-    WebKitUserContentFilter* filter = nullptr;
+    GUniquePtr<WebKitUserContentFilter> filter;
     std::string error;
     bool done = false;
   } saved;
@@ -51,18 +51,17 @@ void block_command_scheme(HostSession& host) {
       store.get(), "block-commands", rules.get(), nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto* saved = static_cast<Saved*>(data);
-        GError* raw_error = nullptr;
-        saved->filter =
-            webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &raw_error);
-        GUniquePtr<GError> error(raw_error);
+        GUniquePtr<GError> error;
+        saved->filter.reset(webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source),
+                                                                         result, out_ptr(error)));  // transfer full
         if (error) saved->error = error->message;
         saved->done = true;
       },
       &saved);
   ASSERT_TRUE(pump_until([&] { return saved.done; }));
   ASSERT_NE(saved.filter, nullptr) << saved.error;
-  webkit_user_content_manager_add_filter(webkit_web_view_get_user_content_manager(host.view()), saved.filter);
-  webkit_user_content_filter_unref(saved.filter);
+  // The manager takes its own reference.
+  webkit_user_content_manager_add_filter(webkit_web_view_get_user_content_manager(host.view()), saved.filter.get());
 }
 
 // Standard error of this process, captured around one piece of work.

@@ -33,22 +33,17 @@ ChildOutcome run_child_test(const std::string& name,
   for (auto& text : argv_text) argv.push_back(text.data());
   argv.push_back(nullptr);
 
-  gchar** envp = g_get_environ();
-  envp = g_environ_setenv(envp, kReportVariable, report_path.c_str(), TRUE);
-  envp = home.empty() ? g_environ_unsetenv(envp, kHomeVariable)
-                      : g_environ_setenv(envp, kHomeVariable, home.c_str(), TRUE);
-  for (const auto& [variable, value] : environment) {
-    envp = value ? g_environ_setenv(envp, variable.c_str(), value->c_str(), TRUE)
-                 : g_environ_unsetenv(envp, variable.c_str());
-  }
+  auto changes = environment;
+  changes.try_emplace(kReportVariable, report_path);
+  changes.try_emplace(kHomeVariable, home.empty() ? std::nullopt : std::optional(home));
+  const GUniquePtr<char*> envp = environment_with(changes);
 
   ChildOutcome outcome;
   GUniquePtr<GError> error;
   int wait_status = 0;
   // The child's output goes to this test's output, so a failing child explains itself.
-  const gboolean ran = g_spawn_sync(nullptr, argv.data(), envp, G_SPAWN_CHILD_INHERITS_STDIN, nullptr, nullptr, nullptr,
-                                    nullptr, &wait_status, out_ptr(error));
-  g_strfreev(envp);
+  const gboolean ran = g_spawn_sync(nullptr, argv.data(), envp.get(), G_SPAWN_CHILD_INHERITS_STDIN, nullptr, nullptr,
+                                    nullptr, nullptr, &wait_status, out_ptr(error));
   if (!ran) {
     ADD_FAILURE() << "could not start the child test " << name << ": " << error->message;
     return outcome;

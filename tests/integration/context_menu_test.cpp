@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calculator_page.hpp"
+#include "common/glib_ptr.hpp"
 #include "harness.hpp"
 #include "x_screen.hpp"
 
@@ -23,8 +24,8 @@ std::optional<std::multiset<std::string>> shown_menu(WebKitWebView* view) {
     GtkWidget* menu = GTK_WIDGET(link->data);
     if (!gtk_widget_get_mapped(menu)) continue;
     labels.emplace();
-    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
-    for (GList* item = items; item; item = item->next) {
+    const GUniquePtr<GList> items(gtk_container_get_children(GTK_CONTAINER(menu)));  // transfer container
+    for (GList* item = items.get(); item; item = item->next) {
       if (!gtk_widget_get_visible(GTK_WIDGET(item->data))) continue;
       const char* label =
           GTK_IS_SEPARATOR_MENU_ITEM(item->data) ? "-" : gtk_menu_item_get_label(GTK_MENU_ITEM(item->data));
@@ -32,7 +33,6 @@ std::optional<std::multiset<std::string>> shown_menu(WebKitWebView* view) {
       std::erase(text, '_');
       labels->insert(text);
     }
-    g_list_free(items);
     gtk_menu_popdown(GTK_MENU(menu));
   }
   return labels;

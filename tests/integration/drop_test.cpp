@@ -9,6 +9,7 @@
 
 #include "calculator_page.hpp"
 #include "harness.hpp"
+#include "webview/webkit_ptr.hpp"
 
 // Last: Xlib's macros would rewrite names in the headers above.
 #include <X11/Xlib.h>
@@ -34,15 +35,14 @@ class DragSource {
     gtk_window_set_default_size(GTK_WINDOW(window_), 80, 80);
     GtkWidget* box = gtk_event_box_new();
     gtk_container_add(GTK_CONTAINER(window_), box);
-    GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+    const GUniquePtr<GtkTargetList> targets(gtk_target_list_new(nullptr, 0));
     if (target == "text") {
-      gtk_target_list_add_text_targets(targets, 0);
+      gtk_target_list_add_text_targets(targets.get(), 0);
     } else {
-      gtk_target_list_add_uri_targets(targets, 0);
+      gtk_target_list_add_uri_targets(targets.get(), 0);
     }
     gtk_drag_source_set(box, GDK_BUTTON1_MASK, nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_LINK));
-    gtk_drag_source_set_target_list(box, targets);
-    gtk_target_list_unref(targets);
+    gtk_drag_source_set_target_list(box, targets.get());  // takes its own reference
     g_signal_connect(box, "drag-data-get", G_CALLBACK(give_data), this);
     g_signal_connect(box, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
                        static_cast<DragSource*>(self)->began_ = true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/asset_table.hpp"
+#include "common/glib_ptr.hpp"
 #include "harness.hpp"
 
 // Last: Xlib's macros would rewrite names in the headers above.
@@ -48,11 +49,9 @@ class RestWatch {
         -1, nullptr, nullptr, nullptr,
         [](GObject* view, GAsyncResult* result, gpointer data) {
           std::unique_ptr<Answer> answer(static_cast<Answer*>(data));
-          JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-          if (value) {
-            *answer->rested = jsc_value_to_boolean(value);
-            g_object_unref(value);
-          }
+          const auto value = GRefPtr<JSCValue>::adopt(
+              webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
+          if (value) *answer->rested = jsc_value_to_boolean(value.get());
           *answer->pending = false;
         },
         new Answer{pending_, rested_});

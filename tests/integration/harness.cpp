@@ -157,11 +157,10 @@ bool HostSession::wait_until_on_screen(std::chrono::milliseconds timeout) {
 }
 
 void HostSession::press_key(guint keyval, GdkModifierType modifiers) {
-  GdkKeymapKey* entries = nullptr;
+  GUniquePtr<GdkKeymapKey> keys;
   gint key_count = 0;
-  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &entries,
+  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, out_ptr(keys),
                                     &key_count);
-  const std::unique_ptr<GdkKeymapKey, FreedBy<g_free>> keys(entries);
   guint16 keycode = key_count > 0 ? keys.get()[0].keycode : 0;
   guint8 group = key_count > 0 ? keys.get()[0].group : 0;
   if (key_count > 0 && keys.get()[0].level == 1) modifiers = GdkModifierType(modifiers | GDK_SHIFT_MASK);
@@ -244,6 +243,16 @@ void HostSession::reload() {
   run("document.getElementById('root').innerHTML = ''");
   webkit_web_view_reload(window_.view);
   wait_for_page();
+}
+
+GUniquePtr<char*> environment_with(const std::map<std::string, std::optional<std::string>>& changes) {
+  GUniquePtr<char*> environment(g_get_environ());  // transfer full
+  for (const auto& [name, value] : changes) {
+    // Both calls take the vector and hand back the changed one.
+    environment.reset(value ? g_environ_setenv(environment.release(), name.c_str(), value->c_str(), TRUE)
+                            : g_environ_unsetenv(environment.release(), name.c_str()));
+  }
+  return environment;
 }
 
 }  // namespace zirfo::test

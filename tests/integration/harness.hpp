@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "app/application.hpp"
+#include "common/glib_ptr.hpp"
 #include "main_loop.hpp"
 #include "webview/main_window.hpp"
 #include "webview/web_contexts.hpp"
@@ -21,6 +23,10 @@
 namespace zirfo::test {
 
 using namespace std::chrono_literals;
+
+// This process's environment with `changes` made, for a process it starts: a value sets a
+// variable, an empty optional removes it.
+GUniquePtr<char*> environment_with(const std::map<std::string, std::optional<std::string>>& changes);
 
 // Where a session's page keeps its storage (localStorage, cookies).
 enum class Storage {
@@ -82,8 +88,14 @@ class HostSession {
   void dispatch_and_wait(const std::function<void()>& send, const char* counter);
 };
 
-// The folder each test process uses as HOME and XDG base; made by the test main, or the one a
+// The folder each test process uses as HOME and XDG base; made on first use, or the one a
 // parent test named for a child run (child_process.hpp).
 const std::string& scratch_home();
+// Points HOME, the XDG base folders and the shader cache of this process into scratch_home(),
+// so that nothing it or its web processes write reaches the user's own folders. Call before
+// the toolkit starts.
+void use_scratch_home();
+// Removes scratch_home(), unless a parent test named it.
+void remove_scratch_home();
 
 }  // namespace zirfo::test

@@ -64,16 +64,12 @@ HostProcess::HostProcess(const std::string& executable, std::vector<std::string>
   for (auto& text : argv_text) argv.push_back(text.data());
   argv.push_back(nullptr);
 
-  gchar** envp = g_get_environ();
-  for (const auto& [name, value] : environment) {
-    envp = value ? g_environ_setenv(envp, name.c_str(), value->c_str(), TRUE) : g_environ_unsetenv(envp, name.c_str());
-  }
+  const GUniquePtr<char*> envp = environment_with(environment);
   const int stderr_fd = open(stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   GUniquePtr<GError> error;
-  const gboolean started = g_spawn_async_with_fds(nullptr, argv.data(), envp, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+  const gboolean started = g_spawn_async_with_fds(nullptr, argv.data(), envp.get(), G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
                                                   nullptr, &pid_, -1, -1, stderr_fd, out_ptr(error));
   close(stderr_fd);
-  g_strfreev(envp);
   if (!started) {
     throw std::runtime_error(std::string("could not start the host: ") + error->message);
   }

@@ -10,6 +10,7 @@
 
 #include "calculator_page.hpp"
 #include "harness.hpp"
+#include "webview/webkit_ptr.hpp"
 
 namespace zirfo::test {
 namespace {
@@ -83,14 +84,14 @@ TEST(Navigation, OtherOriginsAreRefusedWhoeverAsksAndNoWindowIsMade) {
     host.move_pointer(10, 10);
     GdkWindow* target = gtk_widget_get_window(GTK_WIDGET(host.view()));
     for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-      GdkEvent* event = gdk_event_new(type);
+      const GUniquePtr<GdkEvent> owned(gdk_event_new(type));
+      GdkEvent* event = owned.get();
       event->button.window = GDK_WINDOW(g_object_ref(target));
       event->button.time = GDK_CURRENT_TIME;
       event->button.x = event->button.y = 10;
       event->button.button = button;
       gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
       gtk_main_do_event(event);
-      gdk_event_free(event);
     }
     ASSERT_TRUE(pump_until([&] { return requests.asked_for("https://brelto.ch/link"); })) << "button " << button;
     EXPECT_EQ(webkit_web_view_get_uri(host.view()), page);

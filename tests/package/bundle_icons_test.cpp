@@ -32,13 +32,11 @@ struct Image {
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  gchar* raw_error_output = nullptr;
+  GUniquePtr<char> error_output;
   gint status = 0;
-  GError* raw_error = nullptr;
+  GUniquePtr<GError> error;
   const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr,
-                                &raw_error_output, &status, &raw_error);
-  GUniquePtr<char> error_output(raw_error_output);
-  GUniquePtr<GError> error(raw_error);
+                                out_ptr(error_output), &status, out_ptr(error));
   if (!ran) return ::testing::AssertionFailure() << arguments[0] << ": " << error->message;
   if (!g_spawn_check_wait_status(status, nullptr)) {
     return ::testing::AssertionFailure() << arguments[0] << " failed: " << error_output.get();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,16 +16,12 @@ namespace {
 
 const std::vector<std::string> kLanguages = {"de", "fr", "it", "rm", "ro"};
 
-struct KeyFileDeleter {
-  void operator()(GKeyFile* file) const { g_key_file_unref(file); }
-};
-
 TEST(DesktopEntry, EveryLanguageHasItsGenericNameCommentAndKeywords) {
-  std::unique_ptr<GKeyFile, KeyFileDeleter> entry(g_key_file_new());
-  GError* raw_error = nullptr;
+  const GUniquePtr<GKeyFile> entry(g_key_file_new());
+  GUniquePtr<GError> error;
   ASSERT_TRUE(
-      g_key_file_load_from_file(entry.get(), ZIRFO_DESKTOP_ENTRY_FILE, G_KEY_FILE_KEEP_TRANSLATIONS, &raw_error))
-      << GUniquePtr<GError>(raw_error)->message;
+      g_key_file_load_from_file(entry.get(), ZIRFO_DESKTOP_ENTRY_FILE, G_KEY_FILE_KEEP_TRANSLATIONS, out_ptr(error)))
+      << error->message;
   const auto value = [&](const std::string& key) {
     GUniquePtr<char> text(g_key_file_get_value(entry.get(), G_KEY_FILE_DESKTOP_GROUP, key.c_str(), nullptr));
     return std::string(text ? text.get() : "");
@@ -99,18 +94,17 @@ std::string normalized(const std::string& text) {
 }
 
 TEST(AppStreamMetadata, EveryLanguageHasTheSummaryAndEveryParagraphItemAndCaption) {
-  gchar* raw_contents = nullptr;
+  GUniquePtr<char> contents;
   gsize length = 0;
-  ASSERT_TRUE(g_file_get_contents(ZIRFO_METAINFO_FILE, &raw_contents, &length, nullptr)) << ZIRFO_METAINFO_FILE;
-  GUniquePtr<char> contents(raw_contents);
+  ASSERT_TRUE(g_file_get_contents(ZIRFO_METAINFO_FILE, out_ptr(contents), &length, nullptr)) << ZIRFO_METAINFO_FILE;
   MetadataReader reader;
   const GMarkupParser parser{start_element, end_element, characters, nullptr, nullptr};
-  GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &reader, nullptr);
-  GError* raw_error = nullptr;
-  const bool parsed = g_markup_parse_context_parse(context, contents.get(), static_cast<gssize>(length), &raw_error) &&
-                      g_markup_parse_context_end_parse(context, &raw_error);
-  g_markup_parse_context_free(context);
-  ASSERT_TRUE(parsed) << GUniquePtr<GError>(raw_error)->message;
+  const GUniquePtr<GMarkupParseContext> context(
+      g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &reader, nullptr));
+  GUniquePtr<GError> error;
+  ASSERT_TRUE(g_markup_parse_context_parse(context.get(), contents.get(), static_cast<gssize>(length), out_ptr(error)))
+      << error->message;
+  ASSERT_TRUE(g_markup_parse_context_end_parse(context.get(), out_ptr(error))) << error->message;
 
   std::map<std::string, int> found;
   for (const TranslatedElement& element : reader.elements) {

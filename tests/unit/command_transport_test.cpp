@@ -153,6 +153,17 @@ TEST_F(Transport, AnswersEachMalformedRequestWithAOneLineFault) {
   EXPECT_EQ(text_of(gone), "failed to acquire webview reference");
 }
 
+TEST_F(Transport, FailsARequestWithoutAUrlAsTheAssetSchemeDoes) {
+  // Without a URL even a preflight, or a request that is right in every other way, is failed.
+  auto complete = post("plugin%3Aapp%7Cversion");
+  complete.url.reset();
+  for (const SchemeRequest& request : {SchemeRequest{"OPTIONS", std::nullopt, {}, {}}, complete}) {
+    const auto outcome = handle(request);
+    ASSERT_TRUE(std::holds_alternative<Error>(outcome)) << request.method;
+    EXPECT_EQ(std::get<Error>(outcome).message, "Could not get uri.");
+  }
+}
+
 TEST_F(Transport, DiscardsAWrongKeyNamingOnlyTheReceivedKey) {
   const std::vector<std::pair<std::string, std::string>> keys = {
       {"", "\"\""},

@@ -46,12 +46,10 @@ bool has_state(AtspiAccessible* node, AtspiStateType state) {
 }
 
 std::string attribute_of(AtspiAccessible* node, const char* name) {
-  GHashTable* attributes = atspi_accessible_get_attributes(node, nullptr);
+  const GUniquePtr<GHashTable> attributes(atspi_accessible_get_attributes(node, nullptr));  // transfer full
   if (!attributes) return "";
-  const auto* value = static_cast<const gchar*>(g_hash_table_lookup(attributes, name));
-  std::string found = value ? value : "";
-  g_hash_table_unref(attributes);
-  return found;
+  const auto* value = static_cast<const gchar*>(g_hash_table_lookup(attributes.get(), name));
+  return value ? value : "";
 }
 
 void collect(AtspiAccessible* node, std::vector<Accessible>& into) {
@@ -173,10 +171,10 @@ void type_into(AtspiAccessible* field, const std::string& text) {
   ASSERT_TRUE(atspi_component_grab_focus(component.get(), nullptr)) << name_of(field);
   ASSERT_TRUE(pump_until([&] { return has_state(field, ATSPI_STATE_FOCUSED); })) << name_of(field);
   for (const char* cursor = text.c_str(); *cursor; cursor = g_utf8_next_char(cursor)) {
-    GError* error = nullptr;
-    atspi_generate_keyboard_event(gdk_unicode_to_keyval(g_utf8_get_char(cursor)), nullptr, ATSPI_KEY_SYM, &error);
-    const GUniquePtr<GError> failure(error);
-    ASSERT_EQ(failure, nullptr) << failure->message;
+    GUniquePtr<GError> error;
+    atspi_generate_keyboard_event(gdk_unicode_to_keyval(g_utf8_get_char(cursor)), nullptr, ATSPI_KEY_SYM,
+                                  out_ptr(error));
+    ASSERT_EQ(error, nullptr) << error->message;
   }
   ASSERT_TRUE(pump_until([&] { return text_of(field) == text; })) << name_of(field) << ": " << text_of(field);
 }
