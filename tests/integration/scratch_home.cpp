@@ -3,6 +3,7 @@
 
 #include <glib.h>
 
+#include <filesystem>
 #include <string>
 
 #include "child_process.hpp"
@@ -38,9 +39,8 @@ void use_scratch_home() {
 void remove_scratch_home() {
   // A folder shared between child processes belongs to the parent, which removes it.
   if (inherited_home()) return;
-  gchar* argv_rm[] = {const_cast<gchar*>("rm"), const_cast<gchar*>("-rf"), const_cast<gchar*>(scratch_home().c_str()),
-                      nullptr};
-  g_spawn_sync(nullptr, argv_rm, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  std::error_code ignored;  // what cannot be removed is left in the temporary folder
+  std::filesystem::remove_all(scratch_home(), ignored);
 }
 
 }  // namespace zirfo::test
