@@ -105,6 +105,11 @@ int main(int argc, char** argv) {
 
   const fs::path output = argv[2];
   fs::create_directories(output.parent_path());
-  std::ofstream(output, std::ios::binary) << code.str();
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  out << code.str();
+  if (!out) {
+    std::cerr << "embed_page: cannot write " << output.string() << '\n';
+    return 1;
+  }
   return 0;
 }
