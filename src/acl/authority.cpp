@@ -7,8 +7,6 @@
 namespace zirfo::acl {
 namespace {
 
-constexpr std::string_view kPluginPrefix = "plugin:";
-
 bool any_matches(const std::vector<std::string>& patterns, std::string_view label) {
   const std::string text(label);
   return std::any_of(patterns.begin(), patterns.end(),
@@ -31,12 +29,11 @@ Authority::Authority(PermissionTables tables) : guarded_(std::make_unique<Guarde
 }
 
 Result<std::vector<Grant>> Authority::check(const CommandRequest& request) const {
-  const bool plugin_command = request.command.starts_with(kPluginPrefix);
   std::vector<Grant> selected;
   {
     std::lock_guard hold(guarded_->lock);
     const PermissionTables& tables = guarded_->tables;
-    if (!plugin_command && !tables.has_app_manifest) return selected;
+    if (!request.command.is_plugin_command() && !tables.has_app_manifest) return selected;
     if (tables.denied.find(request.command) == tables.denied.end()) {
       if (auto allowed = tables.allowed.find(request.command); allowed != tables.allowed.end()) {
         for (const Grant& grant : allowed->second) {
@@ -47,7 +44,7 @@ Result<std::vector<Grant>> Authority::check(const CommandRequest& request) const
       }
     }
   }
-  if (selected.empty()) return Error{not_allowed_text(request.command)};
+  if (selected.empty()) return Error{not_allowed_text(request.command.text())};
   return selected;
 }
 

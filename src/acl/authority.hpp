@@ -8,13 +8,14 @@
 
 #include "acl/capability.hpp"
 #include "acl/origin.hpp"
+#include "common/command_name.hpp"
 #include "common/result.hpp"
 
 namespace zirfo::acl {
 
 // A command as the check sees it.
 struct CommandRequest {
-  std::string_view command;  // the full name, "plugin:window|title"
+  const CommandName& command;
   std::string_view window_label;
   std::string_view webview_label;
   const Origin& origin;

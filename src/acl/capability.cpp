@@ -62,7 +62,7 @@ std::vector<Grant> grants_of(const Capability& capability) {
 void add_grants(CommandGrants& table, const std::string& plugin, const std::vector<std::string>& commands,
                 const std::vector<Grant>& grants) {
   for (const auto& command : commands) {
-    auto& entry = table["plugin:" + plugin + "|" + command];
+    auto& entry = table[CommandName(plugin, command)];
     for (const auto& grant : grants) {
       if (std::find(entry.begin(), entry.end(), grant) == entry.end()) entry.push_back(grant);
     }

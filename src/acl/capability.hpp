@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acl/manifests.hpp"
+#include "common/command_name.hpp"
 #include "common/result.hpp"
 
 namespace zirfo::acl {
@@ -40,8 +41,8 @@ struct Grant {
   bool operator==(const Grant&) const = default;
 };
 
-// Full command name ("plugin:window|title") to its grants.
-using CommandGrants = std::map<std::string, std::vector<Grant>, std::less<>>;
+// A command ("plugin:window|title") to its grants.
+using CommandGrants = std::map<CommandName, std::vector<Grant>>;
 
 // The values a scoped permission allows and denies.
 struct ScopeValues {

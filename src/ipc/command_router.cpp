@@ -1,13 +1,9 @@
 #include "ipc/command_router.hpp"
 
+#include "common/command_name.hpp"
 #include "ipc/protocol.hpp"
 
 namespace zirfo::ipc {
-namespace {
-
-constexpr std::string_view kPluginPrefix = "plugin:";
-
-}  // namespace
 
 plugins::CommandResult PreparedCommand::run(const plugins::Caller& caller) const {
   // A command's exception must not unwind into the web engine's callbacks or a worker.
@@ -18,22 +14,21 @@ plugins::CommandResult PreparedCommand::run(const plugins::Caller& caller) const
   }
 }
 
-RouteDecision CommandRouter::route(std::string_view command, plugins::Json arguments, const CallSource& source) const {
-  if (command != kFetchChannelDataCommand) {
-    const auto verdict = authority_.check({command, source.window_label, source.webview_label, source.origin});
+RouteDecision CommandRouter::route(std::string_view text, plugins::Json arguments, const CallSource& source) const {
+  const auto name = CommandName::parse(text);
+  // No permission grants a name that names no command: it gets the check's refusal.
+  if (!name) return plugins::CommandResult(Error{acl::not_allowed_text(text)});
+  if (text != kFetchChannelDataCommand) {
+    const auto verdict = authority_.check({*name, source.window_label, source.webview_label, source.origin});
     if (!verdict) return plugins::CommandResult(verdict.error());
   }
   // This program defines no application commands.
-  if (!command.starts_with(kPluginPrefix)) return plugins::CommandResult(plugins::command_not_found(command));
+  if (!name->is_plugin_command()) return plugins::CommandResult(plugins::command_not_found(text));
 
-  const std::string_view qualified = command.substr(kPluginPrefix.size());
-  const auto bar = qualified.find('|');
-  const std::string_view plugin_name = qualified.substr(0, bar);
-  const std::string_view plugin_command =
-      bar == std::string_view::npos ? std::string_view{} : qualified.substr(bar + 1);
-  const plugins::Plugin* plugin = plugins_.find(plugin_name);
-  if (!plugin) return plugins::CommandResult(Error{"plugin " + std::string(plugin_name) + " not found"});
-  return PreparedCommand{plugin, std::string(plugin_command), std::move(arguments), plugin->execution(plugin_command)};
+  const plugins::Plugin* plugin = plugins_.find(name->plugin());
+  if (!plugin) return plugins::CommandResult(Error{"plugin " + std::string(name->plugin()) + " not found"});
+  return PreparedCommand{plugin, std::string(name->command()), std::move(arguments),
+                         plugin->execution(name->command())};
 }
 
 }  // namespace zirfo::ipc

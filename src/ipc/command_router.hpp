@@ -37,7 +37,8 @@ class CommandRouter {
   CommandRouter(const acl::Authority& authority, const plugins::Registry& plugins)
       : authority_(authority), plugins_(plugins) {}
 
-  RouteDecision route(std::string_view command, plugins::Json arguments, const CallSource& source) const;
+  // `text` is the name as the call carries it, "plugin:shell|open".
+  RouteDecision route(std::string_view text, plugins::Json arguments, const CallSource& source) const;
 
  private:
   const acl::Authority& authority_;

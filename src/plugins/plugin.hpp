@@ -48,7 +48,8 @@ enum class Execution {
   kWorker,      // on a thread of the host's task pool; the answer is delivered on the main thread
 };
 
-// A named group of host commands ("plugin:" + name() + "|" + command).
+// A named group of host commands; a call names one as "plugin:" + name() + "|" + command
+// (CommandName).
 class Plugin {
  public:
   virtual ~Plugin() = default;

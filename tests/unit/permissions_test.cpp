@@ -11,6 +11,7 @@
 #include "acl/manifests.hpp"
 #include "acl/origin.hpp"
 #include "app/application.hpp"
+#include "common/command_name.hpp"
 #include "config/configuration.hpp"
 #include "fake_window.hpp"
 
@@ -22,6 +23,7 @@ using plugins::Json;
 const acl::LocalSchemes kLocal{"zirfo", "localhost", {"zirfo-ipc"}};
 const acl::Origin kLocalOrigin = acl::classify_origin("zirfo://localhost/", kLocal);
 const acl::Origin kRemoteOrigin = acl::classify_origin("https://brelto.ch/breltozirfo", kLocal);
+const CommandName kAppVersion("app", "version");
 
 std::unique_ptr<app::Application> program() {
   auto context = app::build_application_context({});
@@ -33,7 +35,7 @@ std::unique_ptr<app::Application> program() {
 
 // Every command the manifests name, with whether the program's capability grants it.
 struct KnownCommand {
-  std::string name;
+  CommandName name;
   bool granted;
 };
 
@@ -49,7 +51,7 @@ std::vector<KnownCommand> every_manifest_command() {
         // built in, and of the shell plugin only open is granted.
         const bool granted =
             manifest.key.starts_with("core:") ? in_defaults : manifest.key == "shell" && command == "open";
-        commands.push_back({"plugin:" + manifest.plugin() + "|" + command, granted});
+        commands.push_back({CommandName(manifest.plugin(), command), granted});
       }
     }
   }
@@ -57,14 +59,14 @@ std::vector<KnownCommand> every_manifest_command() {
 }
 
 TEST(PermissionManifests, Know165CommandsThrough330Permissions) {
-  std::set<std::string> commands;
+  std::set<CommandName> commands;
   std::size_t permissions = 0;
   for (const auto& manifest : acl::permission_manifests()) {
     permissions += manifest.permissions.size();
     for (const auto& permission : manifest.permissions) {
       EXPECT_EQ(permission.allowed.size() + permission.denied.size(), 1u) << permission.identifier;
       for (const auto& command : permission.allowed) {
-        commands.insert("plugin:" + manifest.plugin() + "|" + command);
+        commands.emplace(manifest.plugin(), command);
         EXPECT_NE(manifest.permission(acl::deny_identifier(command)), nullptr) << command;
       }
     }
@@ -81,10 +83,10 @@ TEST(PermissionTables, GrantEightyNineCommandsToTheMainWindowForLocalPages) {
   EXPECT_EQ(tables->allowed.size(), 89u);
   const acl::Grant expected{true, "", {"main"}, {}, std::nullopt};
   for (const auto& [command, grants] : tables->allowed) {
-    EXPECT_EQ(grants, std::vector<acl::Grant>{expected}) << command;
+    EXPECT_EQ(grants, std::vector<acl::Grant>{expected}) << command.text();
   }
   for (const auto& command : every_manifest_command()) {
-    EXPECT_EQ(tables->allowed.count(command.name), command.granted ? 1u : 0u) << command.name;
+    EXPECT_EQ(tables->allowed.count(command.name), command.granted ? 1u : 0u) << command.name.text();
   }
   EXPECT_TRUE(tables->denied.empty());
   EXPECT_TRUE(tables->command_scopes.empty());
@@ -104,7 +106,7 @@ TEST(PermissionTables, ADenyingPermissionRefusesEvenAGrantedCommand) {
   auto capability = acl::program_capability();
   capability.permissions.push_back("core:window:deny-title");
   acl::Authority authority(acl::resolve(capability, acl::permission_manifests()).value());
-  auto verdict = authority.check({"plugin:window|title", "main", "main", kLocalOrigin});
+  auto verdict = authority.check({CommandName("window", "title"), "main", "main", kLocalOrigin});
   ASSERT_FALSE(verdict.ok());
   EXPECT_EQ(verdict.error().message, "Command plugin:window|title not allowed by ACL");
 }
@@ -137,18 +139,18 @@ TEST(CommandCheck, AnswersEveryManifestCommandFromTheMainWindow) {
       {"plugin:shell|open", "passes to shell open"},
   };
   for (const auto& command : every_manifest_command()) {
+    const std::string name = command.name.text();
     std::string expected;
-    const std::string plugin = command.name.substr(7, command.name.find('|') - 7);
     if (!command.granted) {
-      expected = "error Command " + command.name + " not allowed by ACL";
-    } else if (answered.count(command.name)) {
-      expected = answered.at(command.name);
-    } else if (plugin == "tray") {
+      expected = "error Command " + name + " not allowed by ACL";
+    } else if (answered.count(name)) {
+      expected = answered.at(name);
+    } else if (command.name.plugin() == "tray") {
       expected = "error plugin tray not found";
     } else {
-      expected = "error Command " + command.name.substr(command.name.find('|') + 1) + " not found";
+      expected = "error Command " + std::string(command.name.command()) + " not found";
     }
-    EXPECT_EQ(answer(*application, command.name, kLocalOrigin), expected) << command.name;
+    EXPECT_EQ(answer(*application, name, kLocalOrigin), expected) << name;
   }
 }
 
@@ -176,9 +178,10 @@ TEST(CommandCheck, AnswersNamesNoManifestKnows) {
 TEST(CommandCheck, RefusesEveryPluginCommandToRemotePagesAndOtherWindows) {
   const auto application = program();
   for (const auto& command : every_manifest_command()) {
-    const std::string refusal = "error Command " + command.name + " not allowed by ACL";
-    EXPECT_EQ(answer(*application, command.name, kRemoteOrigin), refusal) << command.name;
-    EXPECT_EQ(answer(*application, command.name, kLocalOrigin, "settings"), refusal) << command.name;
+    const std::string name = command.name.text();
+    const std::string refusal = "error Command " + name + " not allowed by ACL";
+    EXPECT_EQ(answer(*application, name, kRemoteOrigin), refusal) << name;
+    EXPECT_EQ(answer(*application, name, kLocalOrigin, "settings"), refusal) << name;
   }
   // Names without the plugin prefix are not checked and answered as not found.
   EXPECT_EQ(answer(*application, "version", kRemoteOrigin), "error Command version not found");
@@ -192,7 +195,7 @@ TEST(CommandCheck, MatchesWindowLabelsAsWholeLabelGlobs) {
       {"main", true},   {"maxn", true},   {"moin", false}, {"tool-", true},  {"tool-palette", true},
       {"mainx", false}, {"xmain", false}, {"man", false},  {"tools", false}, {"", false}};
   for (const auto& [label, passes] : labels) {
-    EXPECT_EQ(authority.check({"plugin:app|version", label, "none", kLocalOrigin}).ok(), passes) << label;
+    EXPECT_EQ(authority.check({kAppVersion, label, "none", kLocalOrigin}).ok(), passes) << label;
   }
 }
 
@@ -200,10 +203,10 @@ TEST(CommandCheck, MatchesRemoteGrantsByUrlPattern) {
   auto capability = acl::program_capability();
   capability.context = acl::ExecutionContext{false, {"https://brelto.ch/*"}};
   acl::Authority authority(acl::resolve(capability, acl::permission_manifests()).value());
-  EXPECT_TRUE(authority.check({"plugin:app|version", "main", "main", kRemoteOrigin}).ok());
+  EXPECT_TRUE(authority.check({kAppVersion, "main", "main", kRemoteOrigin}).ok());
   const auto elsewhere = acl::classify_origin("https://example.org/", kLocal);
-  EXPECT_FALSE(authority.check({"plugin:app|version", "main", "main", elsewhere}).ok());
-  EXPECT_FALSE(authority.check({"plugin:app|version", "main", "main", kLocalOrigin}).ok());
+  EXPECT_FALSE(authority.check({kAppVersion, "main", "main", elsewhere}).ok());
+  EXPECT_FALSE(authority.check({kAppVersion, "main", "main", kLocalOrigin}).ok());
 }
 
 TEST(OriginClassification, CallsTheHostsOwnSchemesLocal) {
