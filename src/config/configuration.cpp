@@ -3,8 +3,12 @@
 #include <glib.h>
 
 #include "common/glib_ptr.hpp"
+#include "config/version.hpp"
 
 namespace zirfo::config {
+
+const char* const kVersion = kProjectVersion;
+
 namespace {
 
 Result<ServerAddress> parse_server_address(std::string_view text) {

@@ -14,8 +14,8 @@
 namespace zirfo::config {
 
 inline constexpr const char* kProductName = "breltoZIRFO";
-// The project version of CMakeLists.txt, handed in by the build.
-inline constexpr const char* kVersion = ZIRFO_VERSION;
+// The project version of CMakeLists.txt, defined where the build's generated header is read.
+extern const char* const kVersion;
 // The maker's web domain brelto.ch reversed, then the product's short name.
 inline constexpr const char* kIdentifier = "ch.brelto.zirfo";
 inline constexpr const char* kDevelopmentServerUrl = "http://localhost:5173/";

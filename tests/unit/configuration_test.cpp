@@ -11,7 +11,7 @@ namespace {
 TEST(Configuration, IdentityAndTheOneWindow) {
   const Configuration record = build_configuration().value();
   EXPECT_EQ(record.product_name, "breltoZIRFO");
-  EXPECT_EQ(record.version, ZIRFO_VERSION);  // the project version the build hands in
+  EXPECT_EQ(record.version, kVersion);
   EXPECT_EQ(record.identifier, "ch.brelto.zirfo");
   EXPECT_EQ(record.main_executable_name, std::nullopt);
   ASSERT_EQ(record.windows.size(), 1u);
