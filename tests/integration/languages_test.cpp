@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "calculator_page.hpp"
 #include "child_process.hpp"
 #include "harness.hpp"
 #include "host_process.hpp"
+#include "interface_languages.hpp"
 #include "webview/webkit_ptr.hpp"
 #include "x_screen.hpp"
 
@@ -41,6 +45,18 @@ constexpr const char* kBothKeysStored =
     "localStorage.getItem('zirfo-lang') !== null && localStorage.getItem('zirfo-theme') !== null";
 
 std::string report_of(HostSession& host) { return host.eval(kPageReport); }
+
+// The language select's options as "value:text": every interface language, shown as its code
+// in capitals.
+std::string offered_languages() {
+  nlohmann::json options = nlohmann::json::array();
+  for (const std::string& language : interface_languages()) {
+    std::string shown = language;
+    std::transform(shown.begin(), shown.end(), shown.begin(), [](unsigned char c) { return std::toupper(c); });
+    options.push_back(language + ":" + shown);
+  }
+  return options.dump();
+}
 
 // Reloads the page with `value` stored under `key` before the page script runs, as an earlier
 // run would have left it. (Set from the running page instead, it could still be overwritten
@@ -122,7 +138,7 @@ TEST(Languages, AStoredLanguageWinsAndAnUnknownOneIsReplaced) {
 TEST(Languages, ChoosingRomanianChangesOnlyTheTexts) {
   HostSession host;
   EXPECT_EQ(host.eval("[...document.querySelectorAll('#root select option')].map(o => o.value + ':' + o.textContent)"),
-            R"(["en:EN","de:DE","fr:FR","it:IT","rm:RM","ro:RO"])");
+            offered_languages());
 
   type_into(host, 'a', "2");
   type_into(host, 'b', "4");

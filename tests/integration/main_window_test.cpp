@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "config/configuration.hpp"
 #include "harness.hpp"
 
 // Last: Xlib's macros (Status, None, ...) would rewrite names in the headers above.
@@ -15,6 +17,12 @@
 
 namespace zirfo::test {
 namespace {
+
+// The window the configuration describes, and the page's viewport in it at scale one.
+const config::WindowEntry kMainWindow = config::main_window_entry();
+const int kWidth = static_cast<int>(kMainWindow.width);
+const int kHeight = static_cast<int>(kMainWindow.height);
+const std::string kViewportAtScaleOne = "[" + std::to_string(kWidth) + "," + std::to_string(kHeight) + ",1]";
 
 Window x_window_of(GtkWindow* window) { return GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(window))); }
 Display* x_display() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
@@ -43,16 +51,16 @@ TEST(MainWindow, HasItsTitleAndInnerSizeAtScaleOne) {
   EXPECT_EQ(gtk_widget_get_scale_factor(GTK_WIDGET(host.window())), 1);
   int width = 0, height = 0;
   gtk_window_get_size(host.window(), &width, &height);
-  EXPECT_EQ(width, 500);
-  EXPECT_EQ(height, 480);
-  EXPECT_EQ(gtk_widget_get_allocated_width(GTK_WIDGET(host.view())), 500);
-  EXPECT_EQ(gtk_widget_get_allocated_height(GTK_WIDGET(host.view())), 480);
+  EXPECT_EQ(width, kWidth);
+  EXPECT_EQ(height, kHeight);
+  EXPECT_EQ(gtk_widget_get_allocated_width(GTK_WIDGET(host.view())), kWidth);
+  EXPECT_EQ(gtk_widget_get_allocated_height(GTK_WIDGET(host.view())), kHeight);
   // The page sees the same viewport.
-  EXPECT_EQ(host.eval("[innerWidth, innerHeight, devicePixelRatio]"), "[500,480,1]");
+  EXPECT_EQ(host.eval("[innerWidth, innerHeight, devicePixelRatio]"), kViewportAtScaleOne);
   XWindowAttributes attributes;
   ASSERT_TRUE(XGetWindowAttributes(x_display(), x_window_of(host.window()), &attributes));
-  EXPECT_EQ(attributes.width, 500);
-  EXPECT_EQ(attributes.height, 480);
+  EXPECT_EQ(attributes.width, kWidth);
+  EXPECT_EQ(attributes.height, kHeight);
 }
 
 // The window manager learns from the size hints that the window has one size only.
@@ -64,10 +72,10 @@ TEST(MainWindow, CannotBeResizedByTheUser) {
   ASSERT_TRUE(XGetWMNormalHints(x_display(), x_window_of(host.window()), &hints, &supplied));
   ASSERT_TRUE(hints.flags & PMinSize);
   ASSERT_TRUE(hints.flags & PMaxSize);
-  EXPECT_EQ(hints.min_width, 500);
-  EXPECT_EQ(hints.min_height, 480);
-  EXPECT_EQ(hints.max_width, 500);
-  EXPECT_EQ(hints.max_height, 480);
+  EXPECT_EQ(hints.min_width, kWidth);
+  EXPECT_EQ(hints.min_height, kHeight);
+  EXPECT_EQ(hints.max_width, kWidth);
+  EXPECT_EQ(hints.max_height, kHeight);
 }
 
 TEST(MainWindow, ShowsTheMarkAsIts32By32Icon) {
@@ -115,7 +123,7 @@ TEST(MainWindow, RunsScriptsKeepsDataAndOffersNoInspectorOrZoomKeys) {
   }
   pump_for(100ms);
   EXPECT_EQ(webkit_web_view_get_zoom_level(host.view()), 1.0);
-  EXPECT_EQ(host.eval("[innerWidth, innerHeight, devicePixelRatio]"), "[500,480,1]");
+  EXPECT_EQ(host.eval("[innerWidth, innerHeight, devicePixelRatio]"), kViewportAtScaleOne);
 }
 
 }  // namespace

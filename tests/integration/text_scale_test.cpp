@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "child_process.hpp"
+#include "config/configuration.hpp"
 #include "harness.hpp"
 
 // Last: Xlib's macros would rewrite names in the headers above.
@@ -17,6 +19,13 @@ namespace zirfo::test {
 namespace {
 
 constexpr const char* kExpectedSize = "ZIRFO_EXPECTED_WINDOW_SIZE";
+const config::WindowEntry kMainWindow = config::main_window_entry();
+
+// The main window's width and height times `factor`, rounded up: the window never cuts the page.
+std::string main_window_size_times(double factor, const char* separator) {
+  return std::to_string(static_cast<int>(std::ceil(kMainWindow.width * factor))) + separator +
+         std::to_string(static_cast<int>(std::ceil(kMainWindow.height * factor)));
+}
 
 // Controls whose box lies outside the viewport or whose centre another element covers.
 constexpr const char* kControlsOutOfReach = R"((() => {
@@ -33,7 +42,7 @@ constexpr const char* kControlsOutOfReach = R"((() => {
 
 TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
   HostSession host;
-  EXPECT_EQ(host.eval("[innerWidth, innerHeight]"), "[500,480]");
+  EXPECT_EQ(host.eval("[innerWidth, innerHeight]"), "[" + main_window_size_times(1, ",") + "]");
   EXPECT_EQ(host.eval(kControlsOutOfReach), "[]");
 
   int width = 0, height = 0;
@@ -55,15 +64,16 @@ TEST(TextScale, TheWindowGrowsWithTheTextScaleAndEveryControlStaysInReach) {
   const struct {
     const char* variable;
     const char* value;
-    const char* window_size;  // in GTK's logical pixels
+    double window_grows_by;  // the window in GTK's logical pixels, over the configured size
   } cases[] = {
-      {"GDK_DPI_SCALE", "1.25", "625x600"},
-      {"GDK_DPI_SCALE", "2.0", "1000x960"},
-      {"GDK_SCALE", "2", "500x480"},
+      {"GDK_DPI_SCALE", "1.25", 1.25},
+      {"GDK_DPI_SCALE", "2.0", 2.0},
+      {"GDK_SCALE", "2", 1.0},
   };
   for (const auto& c : cases) {
     const ChildOutcome outcome =
-        run_child_test("KeepsThePageWholeAtThisScale", {{c.variable, c.value}, {kExpectedSize, c.window_size}});
+        run_child_test("KeepsThePageWholeAtThisScale",
+                       {{c.variable, c.value}, {kExpectedSize, main_window_size_times(c.window_grows_by, "x")}});
     EXPECT_EQ(outcome.status, 0) << c.variable << "=" << c.value;
   }
 }

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "common/glib_ptr.hpp"
+#include "interface_languages.hpp"
 
 namespace zirfo::test {
 namespace {
-
-const std::vector<std::string> kLanguages = {"de", "fr", "it", "rm", "ro"};
 
 TEST(DesktopEntry, EveryLanguageHasItsGenericNameCommentAndKeywords) {
   const GUniquePtr<GKeyFile> entry(g_key_file_new());
@@ -22,6 +21,7 @@ TEST(DesktopEntry, EveryLanguageHasItsGenericNameCommentAndKeywords) {
   ASSERT_TRUE(
       g_key_file_load_from_file(entry.get(), ZIRFO_DESKTOP_ENTRY_FILE, G_KEY_FILE_KEEP_TRANSLATIONS, out_ptr(error)))
       << error->message;
+  const std::vector<std::string> languages = translated_languages();
   const auto value = [&](const std::string& key) {
     GUniquePtr<char> text(g_key_file_get_value(entry.get(), G_KEY_FILE_DESKTOP_GROUP, key.c_str(), nullptr));
     return std::string(text ? text.get() : "");
@@ -29,7 +29,7 @@ TEST(DesktopEntry, EveryLanguageHasItsGenericNameCommentAndKeywords) {
   for (const std::string key : {"GenericName", "Comment", "Keywords"}) {
     const std::string english = value(key);
     ASSERT_NE(english, "") << key;
-    for (const std::string& language : kLanguages) {
+    for (const std::string& language : languages) {
       const std::string translated = value(key + "[" + language + "]");
       EXPECT_NE(translated, "") << key << " has no " << language << " text";
       EXPECT_NE(translated, english) << key << "[" << language << "] is the English text";
@@ -106,18 +106,19 @@ TEST(AppStreamMetadata, EveryLanguageHasTheSummaryAndEveryParagraphItemAndCaptio
       << error->message;
   ASSERT_TRUE(g_markup_parse_context_end_parse(context.get(), out_ptr(error))) << error->message;
 
+  const std::vector<std::string> languages = translated_languages();
   std::map<std::string, int> found;
   for (const TranslatedElement& element : reader.elements) {
     ++found[element.name];
     const std::string english = normalized(element.english);
-    for (const std::string& language : kLanguages) {
+    for (const std::string& language : languages) {
       const auto text = element.texts.find(language);
       ASSERT_NE(text, element.texts.end())
           << "<" << element.name << "> \"" << english << "\" has no " << language << " text";
       EXPECT_NE(normalized(text->second), "") << element.name << " in " << language;
       EXPECT_NE(normalized(text->second), english) << element.name << " in " << language << " is the English text";
     }
-    EXPECT_EQ(element.texts.size(), kLanguages.size()) << "<" << element.name << "> \"" << english << "\"";
+    EXPECT_EQ(element.texts.size(), languages.size()) << "<" << element.name << "> \"" << english << "\"";
   }
   for (const char* name : {"summary", "p", "li", "caption"}) EXPECT_GT(found[name], 0) << "no <" << name << ">";
 }

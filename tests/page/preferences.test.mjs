@@ -1,4 +1,5 @@
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { describe, test } from "node:test";
 
 import { ACCESSIBLE_TEXTS, LABELS, LANGUAGES, startLanguage } from "../../page/src/labels.js";
@@ -55,8 +56,18 @@ test("preferences are read from and written to their two keys only", () => {
   assert.deepEqual(storage.entries(), { "zirfo-lang": "ro", "zirfo-theme": "dark" });
 });
 
-test("the label table has six rows of six precomposed texts", () => {
-  assert.deepEqual(LANGUAGES, ["en", "de", "fr", "it", "rm", "ro"]);
+// The languages po/ translates the desktop entry and the metadata into, in po/LINGUAS order.
+function translatedLanguages() {
+  const linguas = readFileSync(new URL("../../po/LINGUAS", import.meta.url), "utf8");
+  return linguas
+    .split("\n")
+    .filter((line) => !line.startsWith("#"))
+    .flatMap((line) => line.split(/\s+/))
+    .filter(Boolean);
+}
+
+test("the label table has a row of six precomposed texts for English and each language of po/", () => {
+  assert.deepEqual(LANGUAGES, ["en", ...translatedLanguages()]);
   for (const code of LANGUAGES) {
     assert.deepEqual(Object.keys(LABELS[code]), ["a", "b", "c", "d", "subtitle", "clear"]);
     for (const text of Object.values(LABELS[code])) assert.equal(text, text.normalize("NFC"));

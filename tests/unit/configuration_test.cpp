@@ -20,8 +20,6 @@ TEST(Configuration, IdentityAndTheOneWindow) {
   EXPECT_EQ(main.label, "main");
   EXPECT_EQ(main.url, "index.html");
   EXPECT_EQ(main.title, "breltoZIRFO");
-  EXPECT_EQ(main.width, 500);
-  EXPECT_EQ(main.height, 480);
   EXPECT_FALSE(main.resizable);
   EXPECT_TRUE(main.create && main.visible && main.focus && main.decorations && main.closable);
   EXPECT_FALSE(main.center || main.javascript_disabled || main.zoom_hotkeys_enabled || main.incognito);
@@ -71,7 +69,7 @@ TEST(Configuration, BuildBundleAndPlugins) {
 TEST(Configuration, PackageInformation) {
   const PackageInfo package = build_package_info(build_configuration().value()).value();
   EXPECT_EQ(package.name, "breltoZIRFO");
-  EXPECT_EQ(package.version, (SemanticVersion{1, 5, 3, {}, {}}));
+  EXPECT_EQ(package.version, parse_semantic_version(kVersion).value());
   EXPECT_EQ(package.authors, "you");
   EXPECT_FALSE(package.description.empty());
   EXPECT_EQ(package.description.find('\n'), std::string::npos);
@@ -81,7 +79,7 @@ TEST(Configuration, PackageInformation) {
 TEST(Configuration, TheContextCarriesPackageAndIcon) {
   const auto context = app::build_application_context({});
   ASSERT_TRUE(context.ok()) << context.error().message;
-  EXPECT_EQ(context->package.version, (SemanticVersion{1, 5, 3, {}, {}}));
+  EXPECT_EQ(context->package.version, parse_semantic_version(kVersion).value());
   EXPECT_EQ(context->default_window_icon.width, 32);
   EXPECT_EQ(context->default_window_icon.rgba.size(), 4096u);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "config/configuration.hpp"
 
 namespace zirfo::config {
@@ -146,16 +148,18 @@ TEST(WindowDescription, AbsentKeysTakeTheirDefaults) {
 }
 
 TEST(WindowDescription, TheCompiledInMainWindowIsWhatItsDescriptionReads) {
-  EXPECT_EQ(parse_ok(R"({"title": "breltoZIRFO", "width": 500, "height": 480, "resizable": false})"),
-            main_window_entry());
+  const WindowEntry main = main_window_entry();
+  const std::string size =
+      R"("width": )" + nlohmann::json(main.width).dump() + R"(, "height": )" + nlohmann::json(main.height).dump();
+  EXPECT_EQ(parse_ok(R"({"title": "breltoZIRFO", "resizable": false, )" + size + "}"), main);
   EXPECT_EQ(parse_ok(R"({
-    "label": "main", "url": "index.html", "title": "breltoZIRFO", "width": 500, "height": 480,
+    "label": "main", "url": "index.html", "title": "breltoZIRFO",
     "resizable": false, "create": true, "visible": true, "focus": true, "decorations": true,
     "closable": true, "center": false, "user-agent": null, "devtools": null,
     "javascript-disabled": false, "zoom-hotkeys-enabled": false, "incognito": false,
-    "data-directory": null, "drag-drop-enabled": true
-  })"),
-            main_window_entry());
+    "data-directory": null, "drag-drop-enabled": true, )" +
+                     size + "}"),
+            main);
 }
 
 TEST(WindowDescription, ReadsStructuredValues) {
