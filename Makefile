@@ -3,11 +3,12 @@
 # stages, each in a build folder of its own: the suite, the suite again under the sanitizers,
 # and every fuzz target for a fixed number of inputs from a fixed seed; `make test-suite`,
 # `make test-sanitize` and `make test-fuzz` run one stage alone. `make package` builds the
-# Debian package into $(BUILD_DIR)/package. `make bench` builds and runs the benchmarks
-# (bench/README.md).
+# Debian package into $(BUILD_DIR)/package. `make bench` builds and runs the benchmarks in
+# $(BENCH_BUILD_DIR) (bench/README.md). `make clean` removes all four build folders.
 BUILD_DIR ?= build
 SANITIZE_BUILD_DIR ?= build-sanitize
 FUZZ_BUILD_DIR ?= build-fuzz
+BENCH_BUILD_DIR ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -45,7 +46,7 @@ package: build
 	cd $(BUILD_DIR) && cpack
 
 bench:
-	bench/run
+	BENCH_BUILD_DIR=$(BENCH_BUILD_DIR) bench/run
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(FUZZ_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_BUILD_DIR) $(FUZZ_BUILD_DIR) $(BENCH_BUILD_DIR)
