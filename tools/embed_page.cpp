@@ -12,22 +12,30 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/glib_ptr.hpp"
+#include "common/result.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using zirfo::GUniquePtr;
+using zirfo::out_ptr;
 
-std::vector<std::uint8_t> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The file's bytes, or why it cannot be read whole (the text names the file).
+zirfo::Result<std::vector<std::uint8_t>> read_file(const fs::path& path) {
+  GUniquePtr<char> contents;
+  gsize length = 0;
+  GUniquePtr<GError> error;
+  if (!g_file_get_contents(path.c_str(), out_ptr(contents), &length, out_ptr(error))) {
+    return zirfo::Error{error->message};
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.get());
+  return std::vector<std::uint8_t>(bytes, bytes + length);
 }
 
 std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& plain) {
@@ -81,7 +89,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> keys;
   std::vector<std::string> hashes;
   for (size_t i = 0; i < files.size(); ++i) {
-    const auto plain = read_file(files[i]);
+    const auto read = read_file(files[i]);
+    if (!read) {
+      // The build stops here: the program must never carry an asset short of its bytes.
+      std::cerr << "embed_page: " << read.error().message << '\n';
+      return 1;
+    }
+    const std::vector<std::uint8_t>& plain = *read;
     const auto packed = compress(plain);
     keys.push_back("/" + fs::relative(files[i], dist).generic_string());
     if (files[i].extension() == ".js") hashes.push_back(script_hash(plain));

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -75,27 +80,52 @@ TEST(TaskPool, RunsWorkerCommandsOffTheMainThreadAndDeliversOnIt) {
   }
 }
 
+// Whether a thread of this process sleeps, as a thread blocked on a lock or a condition does.
+bool is_sleeping(pid_t thread) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+  std::string fields;
+  std::getline(stat, fields);
+  const auto name_end = fields.rfind(')');  // the state follows the name, which may hold anything
+  return name_end != std::string::npos && fields.compare(name_end + 1, 3, " S ") == 0;
+}
+
 TEST(TaskPool, WaitsForRunningCommandsWhenStopped) {
   const GUniquePtr<GMainContext> main_context(g_main_context_new());
   ThreadProbe probe;
-  // The command says when it runs, then waits for the test to let it go on, and then works for
-  // a while longer, so that it is still running when the pool is stopped.
+  // The command says when it runs, then waits until the test lets it go on.
   std::promise<void> started;
   std::promise<void> let_go;
   probe.while_running = [&started, resumed = let_go.get_future().share()] {
     started.set_value();
     resumed.wait();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   };
-  {
-    TaskPool pool(main_context.get());
-    pool.run({&probe, "background", Json::object(), plugins::Execution::kWorker}, {"main", "main", nullptr},
-             [](plugins::CommandResult) {});
-    const bool running = started.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    EXPECT_FALSE(probe.finished);
-    let_go.set_value();
-    ASSERT_TRUE(running) << "the command never started";
+  auto pool = std::make_unique<TaskPool>(main_context.get());
+  pool->run({&probe, "background", Json::object(), plugins::Execution::kWorker}, {"main", "main", nullptr},
+            [](plugins::CommandResult) {});
+  ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "the command never started";
+
+  // Another thread stops the pool while the command still runs. Stopping has nothing to do
+  // but wait for the command, so once that thread sleeps, a stop that does not wait would
+  // have returned.
+  std::atomic<pid_t> stopper_id = 0;
+  std::atomic<bool> stopped = false;
+  std::thread stopper([&] {
+    stopper_id = gettid();
+    pool.reset();
+    stopped = true;
+  });
+  bool waits = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!stopped && !waits && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waits = stopper_id != 0 && is_sleeping(stopper_id);
   }
+  EXPECT_FALSE(stopped) << "the pool stopped while its command still ran";
+  EXPECT_TRUE(waits) << "stopping the pool never came to wait";
+
+  let_go.set_value();
+  stopper.join();
   EXPECT_TRUE(probe.finished);
   while (g_main_context_iteration(main_context.get(), FALSE)) {
   }
