@@ -1,16 +1,14 @@
 // The bridge under load in the real engine: the page fires thousands of invokes at once
 // (allowed, refused by the permission check, unknown, and opens through a fake launcher).
 // Every promise must settle with its own right answer, every open must start its launcher
-// exactly once, and the host's memory must come back to where it was.
+// exactly once, and a burst must keep nothing in the host once it has settled.
 
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "config/configuration.hpp"
@@ -47,35 +45,11 @@ constexpr const char* kBurstScript = R"(
     call().then((value) => tally('fulfilled', value), (reason) => tally('rejected', reason));
   })";
 
-// What this process, the host's UI process here, holds in memory: its resident anonymous and
-// shared-memory pages. No other process can move this figure. Each page counts whole, however
-// many processes map it, unlike the proportional set size (Pss), which divides shared pages
-// among their processes and so moves whenever another WebKit process starts or ends, such as
-// a test running beside this one. File-backed pages (code, fonts) are left out: the kernel may
-// drop them whenever any process needs memory and read them back later.
-struct Memory {
-  long rss_kib = 0;   // all resident pages, for the record
-  long held_kib = 0;  // the anonymous and shared-memory part of them: the check's figure
-};
-
-// Read after handing freed memory back to the system, so that it counts what is held, not what
-// the allocator keeps at hand for later.
-Memory memory_of_this_process() {
-  malloc_trim(0);
-  std::ifstream status("/proc/self/status");
-  Memory memory;
-  long file_kib = 0;
-  for (std::string line; std::getline(status, line);) {
-    std::istringstream fields(line);
-    std::string name;
-    long kib = 0;
-    fields >> name >> kib;
-    if (name == "VmRSS:") memory.rss_kib = kib;
-    if (name == "RssFile:") file_kib = kib;
-  }
-  memory.held_kib = memory.rss_kib - file_kib;
-  return memory;
-}
+// The bytes the C allocator has handed out to this process (the host's UI process here) and not
+// been given back: every allocation of the host's own code and of GLib, on any thread. Unlike
+// resident pages, this figure does not move with what the allocator keeps at hand for later,
+// with when the system takes pages back, or with what other processes do.
+long allocated_bytes() { return static_cast<long>(mallinfo2().uordblks); }
 
 class BridgeUnderLoad : public ::testing::Test {
  protected:
@@ -115,38 +89,48 @@ class BridgeUnderLoad : public ::testing::Test {
   HostSession host;
 };
 
-TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndMemoryComesBack) {
+TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndAFurtherTenThousandKeepNothing) {
   // A first, smaller burst brings up everything a burst needs once (the worker threads, the
-  // engine's request machinery), so that the baseline is the host at work, not at rest.
+  // engine's request machinery).
   const auto warm_up = burst(2000, "warm-up", 60s);
   ASSERT_EQ(warm_up["settled"], 2000) << warm_up.dump();
   ASSERT_TRUE(all_opens_arrived("warm-up", 2000));
-  const Memory before = memory_of_this_process();
 
+  // Two equal bursts: what the second leaves behind that the first did not is what a burst
+  // keeps. The launchers' records are read only after both, as reading them takes memory.
   constexpr int kCount = 10000;
-  const auto start = std::chrono::steady_clock::now();
-  const auto tally = burst(kCount, "load", 480s);
-  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(tally["settled"], kCount) << "lost: " << kCount - tally["settled"].get<int>();
-  EXPECT_EQ(tally["right"], kCount) << tally["wrong"].dump();
+  long allocated_after[2] = {0, 0};
+  double seconds[2] = {0, 0};
+  for (int round = 0; round < 2; ++round) {
+    const std::string tag = "round-" + std::to_string(round);
+    const auto start = std::chrono::steady_clock::now();
+    const auto tally = burst(kCount, tag, 480s);
+    seconds[round] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    allocated_after[round] = allocated_bytes();
+    EXPECT_EQ(tally["settled"], kCount) << tag << " lost: " << kCount - tally["settled"].get<int>();
+    EXPECT_EQ(tally["right"], kCount) << tag << ": " << tally["wrong"].dump();
+  }
 
-  ASSERT_TRUE(all_opens_arrived("load", kCount));
-  std::multiset<FakeLaunchers::Arguments> expected_starts;
-  for (int i = 3; i < kCount; i += 4) expected_starts.insert({"https://brelto.ch/load/load/" + std::to_string(i)});
-  EXPECT_EQ(opened("load"), expected_starts);
+  for (int round = 0; round < 2; ++round) {
+    const std::string tag = "round-" + std::to_string(round);
+    ASSERT_TRUE(all_opens_arrived(tag, kCount)) << tag;
+    std::multiset<FakeLaunchers::Arguments> expected_starts;
+    for (int i = 3; i < kCount; i += 4) {
+      expected_starts.insert({"https://brelto.ch/load/" + tag + "/" + std::to_string(i)});
+    }
+    EXPECT_EQ(opened(tag), expected_starts) << tag;
+  }
 
-  const Memory after = memory_of_this_process();
-  std::cout << "load: " << tally["settled"] << " of " << kCount << " settled (" << kCount - tally["settled"].get<int>()
-            << " lost), " << tally["right"] << " right, in " << seconds << " s; host memory before/after: held "
-            << before.held_kib << "/" << after.held_kib << " KiB, Rss " << before.rss_kib << "/" << after.rss_kib
-            << " KiB" << std::endl;
-  RecordProperty("held_before_kib", std::to_string(before.held_kib));
-  RecordProperty("held_after_kib", std::to_string(after.held_kib));
-  // Within a few MiB of where the host started: what the burst held must have been freed.
-  // AddressSanitizer holds freed blocks back (its quarantine, 256 MiB) to catch late uses,
-  // so under it only the answers are checked.
+  const double kept_per_invoke = double(allocated_after[1] - allocated_after[0]) / kCount;
+  std::cout << "load: two bursts of " << kCount << " invokes in " << seconds[0] << " s and " << seconds[1]
+            << " s; allocated after each: " << allocated_after[0] << " and " << allocated_after[1] << " bytes, "
+            << kept_per_invoke << " bytes kept per invoke" << std::endl;
+  RecordProperty("kept_bytes_per_invoke", std::to_string(kept_per_invoke));
+  // The smallest block the allocator hands out takes 32 bytes: a call that kept even one
+  // small object would keep at least that much. AddressSanitizer keeps freed blocks back for a
+  // while to catch late uses, so under it the leak checker stands for this figure.
 #ifndef __SANITIZE_ADDRESS__
-  EXPECT_LT(after.held_kib - before.held_kib, 8 * 1024);
+  EXPECT_LT(kept_per_invoke, 8.0);
 #endif
 }
 
