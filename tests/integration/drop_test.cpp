@@ -44,8 +44,9 @@ class DragSource {
     gtk_drag_source_set(box, GDK_BUTTON1_MASK, nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_LINK));
     gtk_drag_source_set_target_list(box, targets.get());  // takes its own reference
     g_signal_connect(box, "drag-data-get", G_CALLBACK(give_data), this);
-    g_signal_connect(box, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
+    g_signal_connect(box, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, gpointer self) {
                        static_cast<DragSource*>(self)->began_ = true;
+                       static_cast<DragSource*>(self)->context_ = context;
                      }),
                      this);
     g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
@@ -85,6 +86,11 @@ class DragSource {
     g_signal_remove_emission_hook(g_signal_lookup("drag-motion", GTK_TYPE_WIDGET), hook);
     if (page_sees_it) {
       EXPECT_TRUE(host.wait_for("window.__dragEvents > 0"));
+      // The view answers each position only once its page has, and until the answer with an
+      // action reaches this source, letting go here would drop nothing: as under any X drop
+      // target, a hand that lets go before the target has accepted drops nothing.
+      EXPECT_TRUE(pump_until([this] { return gdk_drag_context_get_selected_action(context_) != 0; }, 20s))
+          << "the view never accepted the drag";
     }
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
@@ -113,6 +119,7 @@ class DragSource {
 
   GtkWidget* window_ = nullptr;
   std::string payload_;
+  GdkDragContext* context_ = nullptr;  // the running drag's, owned by GTK
   bool began_ = false;
   bool ended_ = false;
   bool arrived_ = false;
