@@ -89,16 +89,25 @@ class BridgeUnderLoad : public ::testing::Test {
   HostSession host;
 };
 
-TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndAFurtherTenThousandKeepNothing) {
+// Under AddressSanitizer each call costs several times as much and its leak checker stands for
+// the memory figure, so there the bursts only need to be large enough to crowd the bridge.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kWarmUpCount = 500;
+constexpr int kCount = 2000;
+#else
+constexpr int kWarmUpCount = 2000;
+constexpr int kCount = 10000;
+#endif
+
+TEST_F(BridgeUnderLoad, EveryInvokeOfABurstSettlesRightAndASecondEqualBurstKeepsNothing) {
   // A first, smaller burst brings up everything a burst needs once (the worker threads, the
   // engine's request machinery).
-  const auto warm_up = burst(2000, "warm-up", 60s);
-  ASSERT_EQ(warm_up["settled"], 2000) << warm_up.dump();
-  ASSERT_TRUE(all_opens_arrived("warm-up", 2000));
+  const auto warm_up = burst(kWarmUpCount, "warm-up", 60s);
+  ASSERT_EQ(warm_up["settled"], kWarmUpCount) << warm_up.dump();
+  ASSERT_TRUE(all_opens_arrived("warm-up", kWarmUpCount));
 
   // Two equal bursts: what the second leaves behind that the first did not is what a burst
   // keeps. The launchers' records are read only after both, as reading them takes memory.
-  constexpr int kCount = 10000;
   long allocated_after[2] = {0, 0};
   double seconds[2] = {0, 0};
   for (int round = 0; round < 2; ++round) {
@@ -126,11 +135,13 @@ TEST_F(BridgeUnderLoad, TenThousandInvokesAllSettleRightAndAFurtherTenThousandKe
             << " s; allocated after each: " << allocated_after[0] << " and " << allocated_after[1] << " bytes, "
             << kept_per_invoke << " bytes kept per invoke" << std::endl;
   RecordProperty("kept_bytes_per_invoke", std::to_string(kept_per_invoke));
-  // The smallest block the allocator hands out takes 32 bytes: a call that kept even one
-  // small object would keep at least that much. AddressSanitizer keeps freed blocks back for a
+  // The smallest block the allocator hands out takes 32 bytes: a call that kept even one small
+  // object would keep at least that much per invoke, twice this bound. What the allocator does
+  // with its own bookkeeping and the launchers still running at the measure moves the figure by
+  // a few bytes per invoke (up to 8.6 measured). AddressSanitizer keeps freed blocks back for a
   // while to catch late uses, so under it the leak checker stands for this figure.
 #ifndef __SANITIZE_ADDRESS__
-  EXPECT_LT(kept_per_invoke, 8.0);
+  EXPECT_LT(kept_per_invoke, 16.0);
 #endif
 }
 
