@@ -44,9 +44,9 @@ class DragSource {
     gtk_drag_source_set(box, GDK_BUTTON1_MASK, nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_LINK));
     gtk_drag_source_set_target_list(box, targets.get());  // takes its own reference
     g_signal_connect(box, "drag-data-get", G_CALLBACK(give_data), this);
-    g_signal_connect(box, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext* context, gpointer self) {
-                       static_cast<DragSource*>(self)->began_ = true;
-                       static_cast<DragSource*>(self)->context_ = context;
+    g_signal_connect(box, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext* drag, gpointer self) {
+                       static_cast<DragSource*>(self)->drag_ = drag;
+                       g_weak_ref_init(&static_cast<DragSource*>(self)->drag_alive_, drag);
                      }),
                      this);
     g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer self) {
@@ -56,45 +56,53 @@ class DragSource {
     gtk_widget_show_all(window_);
     pump_until([this] { return gtk_widget_get_mapped(window_); });
   }
-  ~DragSource() { gtk_widget_destroy(window_); }
+  ~DragSource() {
+    gtk_widget_destroy(window_);
+    g_weak_ref_clear(&drag_alive_);
+  }
 
-  // Presses the first button on the source, moves to the root point and lets go there, once
-  // the page (when `page_sees_it`) or else the view has seen the drag arrive.
-  void drag_to(HostSession& host, int x, int y, bool page_sees_it) {
+  // Presses the first button on the source, moves to the root point and lets go there once the
+  // drag has arrived: for a drag the view takes (`taken`), once the view has told this source
+  // that it would take the drop, as a source lets go of a drop only then; for one the host
+  // refuses, once the view has seen it.
+  void drag_to(int x, int y, bool taken) {
     Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
     int source_x = 0, source_y = 0;
     gdk_window_get_origin(gtk_widget_get_window(window_), &source_x, &source_y);
     move(display, source_x + 40, source_y + 40);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    for (int step = 1; !began_ && step <= 20; ++step) move(display, source_x + 40 + step * 3, source_y + 40);
-    ASSERT_TRUE(began_) << "the drag did not start";
+    // Then on with the button held, past the distance that starts a drag, until it starts.
+    int nudge = 0;
+    ASSERT_TRUE(pump_until([&] {
+      if (!drag_) move(display, source_x + 52 + 3 * (nudge++ % 2), source_y + 40);
+      return drag_ != nullptr;
+    })) << "the drag did not start";
     // The view sees the drag arrive: its GTK handlers, or the page's own listeners.
     arrived_ = false;
     const gulong hook =
         g_signal_add_emission_hook(g_signal_lookup("drag-motion", GTK_TYPE_WIDGET), 0, note_motion, this, nullptr);
-    // Hover there as a hand does until the view has seen the drag: on a loaded machine the
+    // Hover there as a hand does until then. The engine answers the first position it sees of a
+    // drag with "no drop" and takes the drop only at a later one; and on a loaded machine the
     // source may still await the answer to an earlier position when the first moves come, and
     // then sends none for them.
     int hover = 0;
     EXPECT_TRUE(pump_until(
         [&] {
-          if (!arrived_) move(display, x - 2 * (hover++ % 2), y);
-          return arrived_;
+          const bool ready = taken ? gdk_drag_context_get_selected_action(drag_) != 0 : arrived_;
+          if (!ready) move(display, x - 2 * (hover++ % 2), y);
+          return ready;
         },
-        20s));
-    move(display, x, y);
+        20s))
+        << (taken ? "the view never took the drag" : "the drag never reached the view");
     g_signal_remove_emission_hook(g_signal_lookup("drag-motion", GTK_TYPE_WIDGET), hook);
-    if (page_sees_it) {
-      EXPECT_TRUE(host.wait_for("window.__dragEvents > 0"));
-      // The view answers each position only once its page has, and until the answer with an
-      // action reaches this source, letting go here would drop nothing: as under any X drop
-      // target, a hand that lets go before the target has accepted drops nothing.
-      EXPECT_TRUE(pump_until([this] { return gdk_drag_context_get_selected_action(context_) != 0; }, 20s))
-          << "the view never accepted the drag";
-    }
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
     EXPECT_TRUE(pump_until([this] { return ended_; })) << "the drag did not end";
+    // A drag the view did not take slides its icon back to where it began, in a window that
+    // takes any press there until it is gone: the toolkit lets the drag go once it is.
+    EXPECT_TRUE(pump_until([this] {
+      return !GRefPtr<GObject>::adopt(static_cast<GObject*>(g_weak_ref_get(&drag_alive_)));
+    })) << "the drag's icon never went";
   }
 
  private:
@@ -119,8 +127,8 @@ class DragSource {
 
   GtkWidget* window_ = nullptr;
   std::string payload_;
-  GdkDragContext* context_ = nullptr;  // the running drag's, owned by GTK
-  bool began_ = false;
+  GdkDragContext* drag_ = nullptr;  // the drag, once it began
+  GWeakRef drag_alive_{};
   bool ended_ = false;
   bool arrived_ = false;
 };
@@ -158,7 +166,7 @@ TEST(Drop, FilesAndLinksAreTheHostsAndTextGoesIntoANumberField) {
     SCOPED_TRACE(drop.payload + " onto " + drop.onto);
     DragSource source(drop.target, drop.payload);
     const auto [x, y] = screen_point(host, drop.onto);
-    source.drag_to(host, x, y, false);
+    source.drag_to(x, y, false);
     // Whatever the page had done with the drop, it has done by the time it answers this.
     EXPECT_EQ(host.eval("window.__dragEvents"), "0");
     EXPECT_EQ(webkit_web_view_get_uri(host.view()), page);
@@ -167,7 +175,7 @@ TEST(Drop, FilesAndLinksAreTheHostsAndTextGoesIntoANumberField) {
 
   DragSource text("text", "1'2,5 kg");
   const auto [x, y] = screen_point(host, calculator_page::box('c'));
-  text.drag_to(host, x, y, true);
+  text.drag_to(x, y, true);
   EXPECT_TRUE(host.wait_for("document.querySelector(`" + calculator_page::box('c') + "`).value === '12.5'"))
       << calculator_page::values(host);
   EXPECT_EQ(webkit_web_view_get_uri(host.view()), page);
