@@ -1,6 +1,7 @@
 // The page's one number input: a label, a text box bound to its value, and the round
 // marker that makes this field the Result field. It keeps no state; edits are cleaned and
 // reported through onChange.
+import { copyWholeText, insertPastedNumber } from "./field-clipboard.js";
 import { cleanNumberText } from "./input-cleaning.js";
 
 // Both states share the base list and append their own; the Result field's transition and
@@ -57,6 +58,8 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
           tabIndex={isCalculated ? -1 : tabIndex}
           class={isCalculated ? BOX_RESULT : BOX_EDITABLE}
           onInput={(event) => reportEdit(event.currentTarget, onChange)}
+          onbeforeinput={insertPastedNumber}
+          onCopy={isCalculated ? copyWholeText : undefined}
         />
         <button
           tabIndex={-1}

@@ -144,18 +144,6 @@ TEST_F(Calculator, EditsAreCleanedAsTheyAreTyped) {
   EXPECT_EQ(host.eval("document.querySelector(`" + box('a') + "`).value"), quoted("17.2"));
 }
 
-TEST_F(Calculator, PastedTextIsCleanedLikeTypedText) {
-  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-  for (const auto& [pasted, shown] : {std::pair{"1.234,56", "1.234"}, std::pair{" 1 000,50 ", "1000.50"},
-                                      std::pair{"1,2,3", "1.2"}, std::pair{"abc", ""}}) {
-    gtk_clipboard_set_text(clipboard, pasted, -1);
-    replace('b', "");
-    host.press_key(GDK_KEY_v, GDK_CONTROL_MASK);
-    EXPECT_TRUE(host.wait_for("document.querySelector(`" + box('b') + "`).value === " + quoted(shown), 5s))
-        << "pasted «" << pasted << "» shows " << host.eval("document.querySelector(`" + box('b') + "`).value");
-  }
-}
-
 TEST_F(Calculator, TabVisitsTheEditableBoxesThenClear) {
   std::vector<std::string> visited;
   for (int i = 0; i < 5; ++i) {

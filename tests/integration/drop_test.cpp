@@ -1,10 +1,11 @@
 // Drops onto the window from a small GTK drag source, carried by real pointer input (XTest):
 // files and links are the host's and never reach the page or replace it; text dropped onto a
-// number field goes in, cleaned as typed text is.
+// number field goes in as pasted text does.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calculator_page.hpp"
@@ -173,11 +174,16 @@ TEST(Drop, FilesAndLinksAreTheHostsAndTextGoesIntoANumberField) {
     EXPECT_EQ(calculator_page::values(host), R"(["2","","",""])");
   }
 
-  DragSource text("text", "1'2,5 kg");
-  const auto [x, y] = screen_point(host, calculator_page::box('c'));
-  text.drag_to(x, y, true);
-  EXPECT_TRUE(host.wait_for("document.querySelector(`" + calculator_page::box('c') + "`).value === '12.5'"))
-      << calculator_page::values(host);
+  // Dropped text goes in as pasted text does: as the number it reads as, or else cleaned.
+  for (const auto& [dropped, onto, shown] :
+       {std::tuple{"1'2,5 kg", 'c', "12.5"}, std::tuple{"\u22121 000,5", 'd', "-1000.5"}}) {
+    SCOPED_TRACE(dropped);
+    DragSource text("text", dropped);
+    const auto [x, y] = screen_point(host, calculator_page::box(onto));
+    text.drag_to(x, y, true);
+    EXPECT_TRUE(host.wait_for("document.querySelector(`" + calculator_page::box(onto) + "`).value === '" + shown + "'"))
+        << calculator_page::values(host);
+  }
   EXPECT_EQ(webkit_web_view_get_uri(host.view()), page);
 }
 
