@@ -1,7 +1,6 @@
 // The page bridge in the real engine: invoke through the command scheme, the transport's own
 // answers, the switch to the message channel, reloads and pages that are not the host's.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "config/configuration.hpp"
 #include "harness.hpp"
 #include "plugins/plugin.hpp"
+#include "standard_error_capture.hpp"
 #include "webview/webkit_ptr.hpp"
 
 namespace zirfo::test {
@@ -73,43 +73,6 @@ void block_command_scheme(HostSession& host) {
   // The manager takes its own reference.
   webkit_user_content_manager_add_filter(webkit_web_view_get_user_content_manager(host.view()), saved.filter.get());
 }
-
-// Standard error of this process, captured for the object's life and readable as it comes.
-class StandardErrorCapture {
- public:
-  StandardErrorCapture() {
-    int pipe_ends[2];
-    EXPECT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
-    read_end_ = pipe_ends[0];
-    // Read as it comes, so that the pipe never fills and blocks the writer.
-    fcntl(read_end_, F_SETFL, O_NONBLOCK);
-    fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    dup2(pipe_ends[1], STDERR_FILENO);
-    close(pipe_ends[1]);
-  }
-  ~StandardErrorCapture() {
-    std::cerr.flush();
-    fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    close(read_end_);
-  }
-  StandardErrorCapture(const StandardErrorCapture&) = delete;
-  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-  // All that was written so far.
-  const std::string& text() {
-    char chunk[4096];
-    for (ssize_t got; (got = read(read_end_, chunk, sizeof chunk)) > 0;) text_.append(chunk, static_cast<size_t>(got));
-    return text_;
-  }
-
- private:
-  int read_end_ = -1;
-  int saved_ = -1;
-  std::string text_;
-};
 
 // A plugin of the test's own with one command, "answer", that runs on a worker and answers
 // only once the test lets it: a call still running when its window goes.
