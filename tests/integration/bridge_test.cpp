@@ -4,10 +4,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <iostream>
+#include <memory>
+#include <mutex>
 #include <string>
 
+#include "acl/capability.hpp"
+#include "acl/manifests.hpp"
+#include "assets/asset_table.hpp"
 #include "config/configuration.hpp"
 #include "harness.hpp"
+#include "plugins/plugin.hpp"
+#include "standard_error_capture.hpp"
 #include "webview/webkit_ptr.hpp"
 
 namespace zirfo::test {
@@ -64,24 +74,51 @@ void block_command_scheme(HostSession& host) {
   webkit_user_content_manager_add_filter(webkit_web_view_get_user_content_manager(host.view()), saved.filter.get());
 }
 
-// Standard error of this process, captured around one piece of work.
-std::string capture_stderr(const std::function<void()>& work) {
-  int pipe_ends[2];
-  EXPECT_EQ(pipe(pipe_ends), 0);
-  fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  dup2(pipe_ends[1], STDERR_FILENO);
-  close(pipe_ends[1]);
-  work();
-  std::cerr.flush();
-  fflush(stderr);
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  std::string text;
-  char chunk[4096];
-  for (ssize_t got; (got = read(pipe_ends[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(got));
-  close(pipe_ends[0]);
-  return text;
+// A plugin of the test's own with one command, "answer", that runs on a worker and answers
+// only once the test lets it: a call still running when its window goes.
+class HeldCommand final : public plugins::Plugin {
+ public:
+  struct Gate {
+    std::atomic<bool> running{false};
+    std::atomic<bool> answered{false};
+    std::mutex lock;
+    std::condition_variable changed;
+    bool released = false;
+
+    void release() {
+      const std::lock_guard hold(lock);
+      released = true;
+      changed.notify_all();
+    }
+  };
+
+  explicit HeldCommand(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+  std::string_view name() const override { return "held"; }
+  plugins::Execution execution(std::string_view) const override { return plugins::Execution::kWorker; }
+  plugins::CommandResult handle(std::string_view command, const plugins::Json&, const plugins::Caller&) const override {
+    if (command != "answer") return plugins::command_not_found(command);
+    std::unique_lock hold(gate_->lock);
+    gate_->running = true;
+    g_main_context_wakeup(nullptr);
+    gate_->changed.wait(hold, [this] { return gate_->released; });
+    gate_->answered = true;
+    return plugins::Json("late");
+  }
+
+ private:
+  std::shared_ptr<Gate> gate_;
+};
+
+// The host's application with the held command registered and allowed to the main window.
+std::unique_ptr<app::Application> application_with(std::shared_ptr<HeldCommand::Gate> gate) {
+  auto context = app::build_application_context(assets::embedded_assets()).value();
+  auto tables = acl::resolve(acl::program_capability(), acl::permission_manifests()).value();
+  tables.allowed[CommandName::parse("plugin:held|answer").value()].push_back(
+      acl::Grant{true, {}, {"main"}, {}, std::nullopt});
+  context.permissions = acl::Authority(std::move(tables));
+  app::Builder builder = app::default_builder();
+  builder.plugin(std::make_unique<HeldCommand>(std::move(gate)));
+  return std::move(builder).build(std::move(context)).value();
 }
 
 TEST(PageBridge, InvokeResolvesWithResultsAndRejectsWithTheirTexts) {
@@ -137,16 +174,23 @@ TEST(PageBridge, TheCommandSchemeAnswersItsOwnFaults) {
 
 TEST(PageBridge, AWrongKeyGetsNoAnswerAndOneLineOnStandardError) {
   HostSession host;
-  const std::string err = capture_stderr([&] {
-    EXPECT_EQ(host.eval_async(R"(
-      const request = fetch('zirfo-ipc://localhost/plugin%3Aapp%7Cversion', {
-        method: 'POST', body: '{}',
-        headers: { 'Content-Type': 'application/json', 'Zirfo-Callback': '1', 'Zirfo-Error': '2',
-                   'Zirfo-Invoke-Key': 'not\tthe key' } }).then(() => 'answered', () => 'failed');
-      return Promise.race([request, new Promise((resolve) => setTimeout(() => resolve('no answer'), 1000))]);)"),
-              "\"no answer\"");
-  });
-  EXPECT_EQ(err, "zirfo: discarded a command request with a wrong invoke key: \"not\\x09the key\"\n");
+  const std::string line = "zirfo: discarded a command request with a wrong invoke key: \"not\\x09the key\"\n";
+  StandardErrorCapture err;
+  host.run(R"(
+    window.__wrongKey = 'no answer';
+    fetch('zirfo-ipc://localhost/plugin%3Aapp%7Cversion', {
+      method: 'POST', body: '{}',
+      headers: { 'Content-Type': 'application/json', 'Zirfo-Callback': '1', 'Zirfo-Error': '2',
+                 'Zirfo-Invoke-Key': 'not\tthe key' } })
+      .then(() => { window.__wrongKey = 'answered'; }, () => { window.__wrongKey = 'failed'; });)");
+  // The host writes the line while it handles the request, and would answer it right then.
+  ASSERT_TRUE(pump_until([&] { return err.text() == line; })) << err.text();
+  // So an answer to the wrong key would reach the page before the answer to a right one sent
+  // after it, and its handlers would run before a task queued after that.
+  EXPECT_EQ(invoke(host, "'plugin:app|version'"), kVersionAnswer);
+  EXPECT_EQ(host.eval_async("await new Promise((later) => setTimeout(later)); return window.__wrongKey;"),
+            "\"no answer\"");
+  EXPECT_EQ(err.text(), line);
 }
 
 TEST(PageBridge, FallsBackToTheMessageChannelForTheRestOfTheDocument) {
@@ -175,6 +219,38 @@ TEST(PageBridge, FallsBackToTheMessageChannelForTheRestOfTheDocument) {
   EXPECT_EQ(invoke(host, "'plugin:app|version'"), kVersionAnswer);
   EXPECT_EQ(host.eval("window.__commandRequests.count"), "1");
   EXPECT_EQ(host.eval("window.__commandRequests.key"), key);
+}
+
+// The window goes while a call of its page still runs on a worker; the answer that comes after
+// finds no page to run in and is dropped, whether the call came through the command scheme or
+// the message channel.
+TEST(PageBridge, AnAnswerThatComesAfterItsWindowIsGoneIsDropped) {
+  for (const bool through_channel : {false, true}) {
+    SCOPED_TRACE(through_channel ? "message channel" : "command scheme");
+    const auto gate = std::make_shared<HeldCommand::Gate>();
+    {
+      HostSession host(application_with(gate));
+      // Gone before the host, so that a failed step cannot leave the command waiting for ever
+      // while the host's worker pool, going, waits for it.
+      const std::unique_ptr<HeldCommand::Gate, void (*)(HeldCommand::Gate*)> release_at_end(
+          gate.get(), [](HeldCommand::Gate* held) { held->release(); });
+      if (through_channel) block_command_scheme(host);
+      host.run(
+          "window.__lateAnswer = 'none';"
+          "window.__ZIRFO_BRIDGE__.invoke('plugin:held|answer').then("
+          "  (value) => { window.__lateAnswer = value; }, (error) => { window.__lateAnswer = error; })");
+      ASSERT_TRUE(pump_until([&] { return gate->running.load(); })) << "the command never started";
+      host.destroy_window();
+      gate->release();
+      // Going, the host's worker pool waits for the command, and the command's answer waits on
+      // the main loop for this thread.
+    }
+    EXPECT_TRUE(gate->answered);
+    StandardErrorCapture err;
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    EXPECT_EQ(err.text(), "") << "the late answer made itself heard";
+  }
 }
 
 TEST(PageBridge, RefusesEveryPluginCommandOnceTheViewLeftTheApplicationScheme) {

@@ -62,7 +62,7 @@ class Calculator : public ::testing::Test {
 // the box): clicking it does not move the focus there.
 TEST_F(Calculator, ClickingALabelDoesNotFocusItsBox) {
   host.click(field('b') + " label");
-  pump_for(200ms);
+  host.settle();
   EXPECT_EQ(focused(), "\"BODY\"");
 }
 
@@ -116,7 +116,7 @@ TEST_F(Calculator, SelectingAnotherFieldRecomputesItAndFreesTheOldOne) {
 
   // Clicking the Result field's own marker changes nothing.
   host.click(marker('c'));
-  pump_for(200ms);
+  host.settle();
   EXPECT_EQ(result_fields(), R"(["c"])");
   EXPECT_EQ(values(), R"(["2","4","4","8"])");
 }

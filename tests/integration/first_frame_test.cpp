@@ -96,8 +96,7 @@ std::set<unsigned long> corner_colours_until_rest(bool javascript_disabled = fal
       30s);
   EXPECT_TRUE(rested) << (mapped ? "the page did not come to rest" : "the window was never shown");
   XCloseDisplay(display);
-  gtk_widget_destroy(GTK_WIDGET(window->window));
-  pump_for(50ms);
+  destroy_and_wait(*window);
   return seen;
 }
 

@@ -74,8 +74,12 @@ std::string fresh_storage_folder() {
 }  // namespace
 
 HostSession::HostSession(Storage storage)
-    : application_(
-          app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value()) {
+    : HostSession(
+          app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value(),
+          storage) {}
+
+HostSession::HostSession(std::unique_ptr<app::Application> application, Storage storage)
+    : application_(std::move(application)) {
   config::WindowEntry entry = context().config.windows.front();
   if (storage == Storage::kFresh) entry.data_directory = fresh_storage_folder();
   auto window = webview::create_window(*application_, entry, web_contexts_.for_entry(entry));
@@ -86,8 +90,23 @@ HostSession::HostSession(Storage storage)
 }
 
 HostSession::~HostSession() {
+  if (window_.window) destroy_and_wait(window_);
+}
+
+void HostSession::destroy_window() {
   gtk_widget_destroy(GTK_WIDGET(window_.window));
-  pump_for(50ms);
+  window_ = {};
+}
+
+void destroy_and_wait(const webview::HostWindow& window) {
+  GWeakRef view;
+  g_weak_ref_init(&view, window.view);
+  gtk_widget_destroy(GTK_WIDGET(window.window));
+  EXPECT_TRUE(pump_until([&] { return !GRefPtr<GObject>::adopt(static_cast<GObject*>(g_weak_ref_get(&view))); }))
+      << "the view outlived its window";
+  g_weak_ref_clear(&view);
+  // And the window is off the screen: the X server has done all it was asked.
+  gdk_display_sync(gdk_display_get_default());
 }
 
 void HostSession::wait_for_page() {
@@ -119,23 +138,36 @@ void HostSession::run(const std::string& statements, std::chrono::milliseconds t
   eval("(() => { " + statements + "; return null; })()", timeout);
 }
 
-std::string HostSession::eval_async(const std::string& body) {
+std::string HostSession::eval_async(const std::string& body, std::chrono::milliseconds timeout) {
   const auto outcome = std::make_shared<ScriptOutcome>();
   const std::string function_body =
       "const value = await (async () => { " + body + " })(); return JSON.stringify(value) ?? 'undefined';";
   webkit_web_view_call_async_javascript_function(
       window_.view, function_body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
       [](GObject* s, GAsyncResult* r, gpointer d) { collect_outcome(s, r, d, true); }, new SharedOutcome(outcome));
-  return await_outcome(outcome, body);
+  return await_outcome(outcome, body, timeout);
 }
 
 bool HostSession::wait_for(const std::string& expression, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (eval("Boolean(" + expression + ")") == "true") return true;
-    pump_for(20ms);
-  }
-  return false;
+  // The page looks again after each task of its own, so its frames and the host go on
+  // meanwhile, and answers once it holds or the time is up.
+  const std::string body = "const until = performance.now() + " + std::to_string(timeout.count()) +
+                           ";"
+                           "while (!(" +
+                           expression +
+                           ")) {"
+                           "  if (performance.now() > until) return false;"
+                           "  await new Promise((next) => setTimeout(next));"
+                           "}"
+                           "return true;";
+  // The page answers by its own deadline; the host waits a while longer for that answer.
+  return eval_async(body, timeout + 10s) == "true";
+}
+
+void HostSession::settle() {
+  eval_async(
+      "await new Promise((settled) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(settled))));"
+      "return null;");
 }
 
 bool HostSession::wait_until_on_screen(std::chrono::milliseconds timeout) {

@@ -28,6 +28,10 @@ using namespace std::chrono_literals;
 // variable, an empty optional removes it.
 GUniquePtr<char*> environment_with(const std::map<std::string, std::optional<std::string>>& changes);
 
+// Destroys a window of the host and runs the main loop until its view is gone and the window
+// is off the screen.
+void destroy_and_wait(const webview::HostWindow& window);
+
 // Where a session's page keeps its storage (localStorage, cookies).
 enum class Storage {
   // An empty folder of the session's own, so that no test starts from what another one
@@ -43,6 +47,8 @@ class HostSession {
   // Opens the host's main window as the executable does, with its storage where `storage`
   // says, and waits until the page has mounted its content into #root.
   explicit HostSession(Storage storage = Storage::kFresh);
+  // The same with an application the test built itself (with a plugin of its own, say).
+  explicit HostSession(std::unique_ptr<app::Application> application, Storage storage = Storage::kFresh);
   ~HostSession();
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
@@ -59,7 +65,7 @@ class HostSession {
   // Runs statements for their effect.
   void run(const std::string& statements, std::chrono::milliseconds timeout = 20s);
   // The JSON text of an async function body's awaited return value.
-  std::string eval_async(const std::string& body);
+  std::string eval_async(const std::string& body, std::chrono::milliseconds timeout = 20s);
   // Polls an expression until it is truthy; false when it is not within the timeout.
   bool wait_for(const std::string& expression, std::chrono::milliseconds timeout = 10s);
   // Waits until the window on the screen shows the page as it is now, for tests that read the
@@ -76,6 +82,12 @@ class HostSession {
 
   // Reloads the page and waits for it to mount again.
   void reload();
+  // Waits until the page has done all that the events so far set going: the next frames, the
+  // effects that run after a frame, and the tasks those queue. A change that something sent
+  // before would have made has then been made.
+  void settle();
+  // Destroys the window now, while the application lives on; only the application is left.
+  void destroy_window();
 
  private:
   std::unique_ptr<app::Application> application_;

@@ -121,7 +121,9 @@ TEST(MainWindow, RunsScriptsKeepsDataAndOffersNoInspectorOrZoomKeys) {
   for (guint key : {GDK_KEY_plus, GDK_KEY_equal, GDK_KEY_minus, GDK_KEY_0}) {
     host.press_key(key, GDK_CONTROL_MASK);
   }
-  pump_for(100ms);
+  // The host sees each key the page leaves unhandled before the page's answer to a later
+  // script, and the page its new viewport before the answer to a later one still.
+  host.settle();
   EXPECT_EQ(webkit_web_view_get_zoom_level(host.view()), 1.0);
   EXPECT_EQ(host.eval("[innerWidth, innerHeight, devicePixelRatio]"), kViewportAtScaleOne);
 }

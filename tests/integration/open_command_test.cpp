@@ -21,6 +21,14 @@ using Starts = std::vector<FakeLaunchers::Arguments>;
 
 class OpenCommandInPage : public ::testing::Test {
  protected:
+  // The launcher starts that the page asked for before it asked to open one more address.
+  Starts starts_before_a_marker() {
+    const std::string marker = "https://brelto.ch/marker";
+    return launchers.arguments_of_starts_before("xdg-open", marker, [&] {
+      host.eval_async("return await window.__ZIRFO_BRIDGE__.invoke('plugin:shell|open', { path: '" + marker + "' });");
+    });
+  }
+
   // Before the host, so PATH is in place before anything starts.
   FakeLaunchers launchers{FakeLaunchers::Installed::kKeptBehind, {"xdg-open"}};
   HostSession host;
@@ -53,8 +61,7 @@ TEST_F(OpenCommandInPage, RefusedCallsRejectWithTheirTextAndStartNothing) {
                                         "); return 'resolved'; } catch (error) { return error; }");
     EXPECT_EQ(answer, nlohmann::json(text).dump()) << arguments;
   }
-  pump_for(300ms);
-  EXPECT_TRUE(launchers.starts("xdg-open").empty());
+  EXPECT_TRUE(starts_before_a_marker().empty());
 }
 
 TEST_F(OpenCommandInPage, LinkInterceptorOpensNewContextLinksAndLeavesOthersAlone) {
@@ -68,9 +75,8 @@ TEST_F(OpenCommandInPage, LinkInterceptorOpensNewContextLinksAndLeavesOthersAlon
   )");
   host.click("#maker");
   host.click("#inside");
-  ASSERT_TRUE(launchers.wait_for_starts("xdg-open", 1));
-  pump_for(300ms);  // room for a start the "#" link must not have caused
-  EXPECT_EQ(launchers.arguments_of_starts("xdg-open"), (Starts{{"https://example.org/page?x=1"}}));
+  // A start the "#" link must not have caused would have been asked for before the marker's.
+  EXPECT_EQ(starts_before_a_marker(), (Starts{{"https://example.org/page?x=1"}}));
   EXPECT_EQ(host.eval("clicks"), R"([["maker",true,false],["inside",true,true]])");
 }
 

@@ -145,7 +145,8 @@ TEST_F(PageLayout, SecondClickWhileTheIconLeavesTurnsItBack) {
       << back;
   host.run("__motion.release()");
   ASSERT_TRUE(motion::wait_until_still(host));
-  pump_for(500ms);  // long enough for any swap that should not happen
+  // A swap that should not happen would follow the end of a motion, within the frames after it.
+  host.settle();
   EXPECT_EQ(host.eval("[" + kIconHolder + " === sunHolder, inserted, " + kIconHolder +
                       ".style.cssText, document.querySelector('" + cp::kThemeToggle +
                       "').title, document.querySelector('#root > div').className]"),
@@ -174,9 +175,18 @@ TEST_F(PageLayout, MakerLinkAsksTheHostToOpenTheProductPageOncePerActivation) {
   ASSERT_TRUE(launchers.wait_for_starts("xdg-open", 1));
   host.click(kMakerLink);
   ASSERT_TRUE(launchers.wait_for_starts("xdg-open", 2));
-  pump_for(500ms);
-  EXPECT_EQ(launchers.arguments_of_starts("xdg-open"),
-            (std::vector<FakeLaunchers::Arguments>{{kProductPage}, {kProductPage}}));
+  // A further start either activation must not have caused would have been asked for before
+  // this one.
+  const std::string marker = "https://brelto.ch/marker";
+  EXPECT_EQ(
+      launchers.arguments_of_starts_before("xdg-open", marker,
+                                           [&] {
+                                             host.eval_async(
+                                                 "return await window.__ZIRFO_BRIDGE__.invoke('plugin:shell|open',"
+                                                 " { path: '" +
+                                                 marker + "' });");
+                                           }),
+      (std::vector<FakeLaunchers::Arguments>{{kProductPage}, {kProductPage}}));
   EXPECT_EQ(host.eval("location.href"), address);
 }
 

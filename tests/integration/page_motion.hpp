@@ -19,8 +19,13 @@ inline const char* const kHoldScript = R"js(
   window.__motion = {
     hold: true,
     held: [],
-    // Plays what is held; later motions are held again while `hold` is set.
-    play() { this.held.splice(0).forEach((animation) => animation.play()); },
+    // Plays what is held; later motions are held again while `hold` is set. A motion the page
+    // cancelled while it was held stays cancelled: playing it would start it over.
+    play() {
+      this.held.splice(0).forEach((animation) => {
+        if (animation.playState !== 'idle') animation.play();
+      });
+    },
     release() { this.hold = false; this.play(); },
   };
   Element.prototype.animate = function (...args) {

@@ -104,7 +104,7 @@ class Stylesheet : public ::testing::Test {
         "const count = () => { if (++framesDrawn < 3) requestAnimationFrame(count); };"
         "requestAnimationFrame(count)");
     ASSERT_TRUE(host.wait_for("framesDrawn >= 3", 60s)) << "the engine drew no frames";
-    pump_for(100ms);
+    ASSERT_TRUE(host.wait_until_on_screen(60s)) << "the window did not paint";
   }
 
   std::string computed(const std::string& selector, const std::string& property, const char* pseudo = "null") {
@@ -330,7 +330,8 @@ TEST_F(Stylesheet, BodyShowsItsBackgroundBeforeThePageMounts) {
 TEST_F(Stylesheet, PageNeverScrolls) {
   host.click_at(5, 475);  // an empty spot of the screen, so the keys go to the document
   for (guint key : {GDK_KEY_Page_Down, GDK_KEY_End, GDK_KEY_space, GDK_KEY_Down}) host.press_key(key);
-  pump_for(300ms);
+  // A scroll the keys started, smooth or not, has moved the page by the frames after them.
+  host.settle();
   EXPECT_EQ(host.eval(R"([scrollX, scrollY, document.querySelector(`#root > div > div`).scrollTop,
                          document.scrollingElement.scrollHeight === innerHeight,
                          document.scrollingElement.scrollWidth === innerWidth,

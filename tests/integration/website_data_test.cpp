@@ -1,7 +1,10 @@
 // Where the web view keeps the page's data: $XDG_DATA_HOME/ch.brelto.zirfo, across runs.
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -28,6 +31,22 @@ bool storage_files_contain(const std::string& text) {
     if (bytes.find(text) != std::string::npos) return true;
   }
   return false;
+}
+
+// Makes the processes that this process's children leave behind its own children, so that
+// wait_for_processes_left_behind() can wait for them.
+void adopt_processes_left_behind() { ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+
+// Waits until every process left behind has ended: a run's engine processes (the one that
+// keeps the storage among them) end only after the run has, and close their files then.
+bool wait_for_processes_left_behind() {
+  return pump_until(
+      [] {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        return errno == ECHILD;
+      },
+      30s);
 }
 
 std::string stored_probe(HostSession& host) {
@@ -74,7 +93,11 @@ TEST(WebsiteData, AValueStoredInOneWindowIsReadInTheNextOfTheSameProcess) {
 }
 
 TEST(WebsiteData, DeletingTheFolderResetsTheStorage) {
+  adopt_processes_left_behind();
   ASSERT_EQ(run_child_test("StoreOrCheckProbe", {{kWriteVariable, "kept"}}, scratch_home()).status, 0);
+  // The engine writes the value out by the time its processes end; a user deletes the folder
+  // once nothing uses it any more.
+  ASSERT_TRUE(wait_for_processes_left_behind()) << "the run's engine processes did not end";
   ASSERT_TRUE(storage_files_contain(kProbeKey));
   fs::remove_all(data_folder());
   const ChildOutcome check = run_child_test("StoreOrCheckProbe", {{kExpectVariable, "null"}}, scratch_home());

@@ -3,12 +3,15 @@
 // Fake desktop launchers for tests of what the host starts: small shell scripts in a folder on
 // PATH that record every start.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -101,6 +104,30 @@ class FakeLaunchers {
     std::vector<Arguments> arguments;
     for (const auto& start : starts(name)) arguments.push_back(start.arguments);
     return arguments;
+  }
+
+  // The arguments of every start of `name` that was asked for before `start_marker` asked for
+  // one more, with `marker` as its one argument; empty with a test failure when the marker's
+  // start never came. The host starts launchers in the order it was asked to, and a fake
+  // writes its record as soon as it runs: once the marker's record is there, a start that
+  // something before should not have caused would have come too. The marker's own start is
+  // left out.
+  std::vector<Arguments> arguments_of_starts_before(const std::string& name, const std::string& marker,
+                                                    const std::function<void()>& start_marker) {
+    const Arguments marker_arguments{marker};
+    start_marker();
+    const bool marked = pump_until([&] {
+      const auto& all = starts(name);
+      return std::any_of(all.begin(), all.end(),
+                         [&](const LauncherStart& s) { return s.arguments == marker_arguments; });
+    });
+    EXPECT_TRUE(marked) << "the marker " << marker << " never started " << name;
+    std::vector<Arguments> before;
+    for (const auto& start : starts(name)) {
+      if (start.arguments == marker_arguments) break;
+      before.push_back(start.arguments);
+    }
+    return before;
   }
 
   // Waits until `name` has started `count` times in all; false when it has not within `bound`.

@@ -29,9 +29,4 @@ inline bool pump_until(const std::function<bool()>& done, std::chrono::milliseco
   return reached;
 }
 
-// Runs the main loop for a while (lets the page settle after an event).
-inline void pump_for(std::chrono::milliseconds duration) {
-  pump_until([] { return false; }, duration);
-}
-
 }  // namespace zirfo::test
