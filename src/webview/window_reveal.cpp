@@ -13,24 +13,45 @@ namespace {
 
 // In a script world of its own, out of the page's reach: once the document is parsed (its
 // module script has run and mounted the page) and its stylesheets have arrived (the module may
-// run before them on a cold start, and the colours come with them), report the colour that fills
-// it: the last opaque background down the chain of first children from the body. The view has no
-// size before the window shows, so nothing can be asked by position.
+// run before them on a cold start, and the colours come with them), report the colour scheme
+// the page is in, then the colour that fills it: the last opaque background down the chain of
+// first children from the body. The view has no size before the window shows, so nothing can
+// be asked by position. From then on every change of the scheme is reported: a theme switch
+// changes a class or a style somewhere in the page.
 constexpr const char* kScriptWorld = "zirfo-window";
 constexpr const char* kReadyHandler = "pageReady";
+constexpr const char* kSchemeHandler = "pageScheme";
 constexpr const char* kReportScript = R"(document.addEventListener('DOMContentLoaded', () => {
   const arrived = (link) => new Promise((done) => {
     link.addEventListener('load', done, { once: true });
     link.addEventListener('error', done, { once: true });
   });
   const pending = [...document.querySelectorAll('link[rel="stylesheet"]')].filter((link) => !link.sheet);
+  // The scheme of the innermost element down the chain of first children, which inherits it
+  // from the nearest element that declares one: dark where dark is the only one it offers.
+  const scheme = () => {
+    let element = document.body;
+    while (element.firstElementChild) element = element.firstElementChild;
+    const offered = getComputedStyle(element).colorScheme.split(' ');
+    return offered.includes('dark') && !offered.includes('light') ? 'dark' : 'light';
+  };
+  let reported = '';
+  const reportScheme = () => {
+    if (scheme() === reported) return;
+    reported = scheme();
+    window.webkit.messageHandlers.pageScheme.postMessage(reported);
+  };
   Promise.all(pending.map(arrived)).then(() => {
     let colour = '';
     for (let element = document.body; element; element = element.firstElementChild) {
       const fill = getComputedStyle(element).backgroundColor;
       if (fill && fill !== 'transparent' && fill !== 'rgba(0, 0, 0, 0)') colour = fill;
     }
+    reportScheme();
     window.webkit.messageHandlers.pageReady.postMessage(colour);
+    new MutationObserver(reportScheme).observe(document.body, {
+      subtree: true, childList: true, attributes: true, attributeFilter: ['class', 'style'],
+    });
   });
 }, { once: true });)";
 
@@ -83,6 +104,15 @@ void on_page_ready(WebKitUserContentManager*, WebKitJavascriptResult* result, gp
   show(view);
 }
 
+// The title bar and borders that GTK draws (on Wayland; on X11 the window manager reads the same
+// choice from the window) take the page's scheme. GTK 3 has the choice for the whole program
+// only, which here is this one window.
+void on_page_scheme(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
+  GUniquePtr<char> scheme(jsc_value_to_string(webkit_javascript_result_get_js_value(result)));
+  g_object_set(gtk_settings_get_for_screen(gtk_widget_get_screen(GTK_WIDGET(view))),
+               "gtk-application-prefer-dark-theme", g_str_equal(scheme.get(), "dark"), nullptr);
+}
+
 gboolean on_wait_over(gpointer view) {
   ZIRFO_WEB_VIEW(view)->reveal.timeout = 0;
   show(ZIRFO_WEB_VIEW(view));
@@ -98,8 +128,12 @@ void reveal_when_page_is_ready(ZirfoWebView* view, bool focus) {
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
-  webkit_user_content_manager_register_script_message_handler_in_world(manager, kReadyHandler, kScriptWorld);
+  for (const char* handler : {kSchemeHandler, kReadyHandler}) {
+    webkit_user_content_manager_register_script_message_handler_in_world(manager, handler, kScriptWorld);
+  }
   // Disconnected when the view goes.
+  g_signal_connect_object(manager, "script-message-received::pageScheme", G_CALLBACK(on_page_scheme), view,
+                          GConnectFlags(0));
   g_signal_connect_object(manager, "script-message-received::pageReady", G_CALLBACK(on_page_ready), view,
                           GConnectFlags(0));
   GUniquePtr<WebKitUserScript> script(

@@ -20,7 +20,9 @@ struct Reveal {
 // in the page's own background colour, so that no frame before the page's first shows anything
 // else (the X server's black, the toolkit's grey, the engine's white, or the theme the page is
 // not in). A page that never reports still gets its window after a bounded wait. `focus`
-// presents the window and gives the view the keyboard. The view must sit in its window.
+// presents the window and gives the view the keyboard. From before the window shows, the title
+// bar and borders that GTK draws follow the page's colour scheme, through every theme switch.
+// The view must sit in its window.
 void reveal_when_page_is_ready(ZirfoWebView* view, bool focus);
 
 // Ends the wait: the window is shown, or about to go.

@@ -47,14 +47,14 @@ BackgroundProgram& BackgroundProgram::operator=(BackgroundProgram&& other) noexc
   return *this;
 }
 
-std::optional<std::string> BackgroundProgram::read_line_starting(const std::string& prefix) {
+std::optional<std::string> BackgroundProgram::read_line_with(const std::string& text) {
   std::string line;
   char byte = 0;
   while (read(output_, &byte, 1) == 1) {
     if (byte != '\n') {
       line += byte;
-    } else if (line.rfind(prefix, 0) == 0) {
-      return line.substr(prefix.size());
+    } else if (line.find(text) != std::string::npos) {
+      return line;
     } else {
       line.clear();
     }
@@ -67,7 +67,7 @@ PrivateScreen::PrivateScreen(int width, int height, std::optional<int> font_dpi)
   // The server picks a free display number and writes it once it accepts clients.
   server_ = BackgroundProgram({"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, nullptr,
                               BackgroundProgram::Output::standard_output);
-  const auto number = server_.read_line_starting("");
+  const auto number = server_.read_line_with("");
   if (!number) throw std::runtime_error("Xvfb did not start");
   display_ = ":" + *number;
   if (!font_dpi) return;
@@ -78,13 +78,36 @@ PrivateScreen::PrivateScreen(int width, int height, std::optional<int> font_dpi)
   const GUniquePtr<char*> environment = environment_with({{"DISPLAY", display_}});
   settings_ = BackgroundProgram({"xsettingsd", "-c", settings_path_}, environment.get(),
                                 BackgroundProgram::Output::standard_error);
-  if (!settings_.read_line_starting("xsettingsd: Took ownership of selection")) {
+  if (!settings_.read_line_with("Took ownership of selection")) {
     throw std::runtime_error("xsettingsd did not take the settings selection");
   }
 }
 
 PrivateScreen::~PrivateScreen() {
   if (!settings_path_.empty()) g_unlink(settings_path_.c_str());
+}
+
+PrivateWaylandScreen::PrivateWaylandScreen(int width, int height)
+    : runtime_folder_(scratch_home() + "/wayland-" + std::to_string(g_get_monotonic_time())),
+      socket_("zirfo-" + std::to_string(getpid()) + "-" + std::to_string(g_get_monotonic_time())) {
+  g_mkdir_with_parents(runtime_folder_.c_str(), 0700);
+  const GUniquePtr<char*> environment =
+      environment_with({{"XDG_RUNTIME_DIR", runtime_folder_}, {"WAYLAND_DISPLAY", std::nullopt}});
+  compositor_ =
+      BackgroundProgram({"weston", "--backend=headless-backend.so", "--use-pixman", "--width=" + std::to_string(width),
+                         "--height=" + std::to_string(height), "--socket=" + socket_, "--idle-time=0"},
+                        environment.get(), BackgroundProgram::Output::standard_error);
+  // Weston starts its shell's client once its socket listens.
+  if (!compositor_.read_line_with("launching '")) {
+    throw std::runtime_error("weston did not start");
+  }
+}
+
+std::map<std::string, std::optional<std::string>> PrivateWaylandScreen::environment() const {
+  return {{"XDG_RUNTIME_DIR", runtime_folder_},
+          {"WAYLAND_DISPLAY", socket_},
+          {"GDK_BACKEND", "wayland"},
+          {"DISPLAY", std::nullopt}};
 }
 
 }  // namespace zirfo::test

@@ -6,6 +6,7 @@
 
 #include <glib.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,9 @@ class BackgroundProgram {
   BackgroundProgram(BackgroundProgram&& other) noexcept;
   BackgroundProgram& operator=(BackgroundProgram&& other) noexcept;
 
-  // Reads its output up to a line that begins with `prefix`: the rest of that line, or
-  // nothing when the output ends first.
-  std::optional<std::string> read_line_starting(const std::string& prefix);
+  // Reads its output up to a line that holds `text`: that line, or nothing when the output
+  // ends first.
+  std::optional<std::string> read_line_with(const std::string& text);
 
  private:
   GPid pid_ = 0;
@@ -49,6 +50,24 @@ class PrivateScreen {
   BackgroundProgram settings_;
   std::string display_;
   std::string settings_path_;
+};
+
+// A Wayland compositor of a test's own: a headless weston with one output of the given size
+// and its desktop shell, as a desktop runs it, on a socket and runtime folder of its own.
+class PrivateWaylandScreen {
+ public:
+  // Returns once clients can connect; throws when weston cannot start.
+  PrivateWaylandScreen(int width, int height);
+  PrivateWaylandScreen(const PrivateWaylandScreen&) = delete;
+  PrivateWaylandScreen& operator=(const PrivateWaylandScreen&) = delete;
+
+  // The environment that puts a GTK program on it (and off any X display).
+  std::map<std::string, std::optional<std::string>> environment() const;
+
+ private:
+  std::string runtime_folder_;
+  std::string socket_;
+  BackgroundProgram compositor_;
 };
 
 }  // namespace zirfo::test

@@ -34,20 +34,9 @@ constexpr const char* kControls = R"((() => {
   });
 })())";
 
-TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
-  HostSession host;
-  ASSERT_TRUE(host.wait_until_on_screen());
-  // The page's own layout, whatever the zoom.
-  EXPECT_EQ(host.eval("[innerWidth, innerHeight]"), "[500,480]");
-
-  int width = 0, height = 0;
-  gtk_window_get_size(host.window(), &width, &height);
-  const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  EXPECT_EQ(size, g_getenv(kExpectedSize));
-  report_to_parent(size + " at zoom " + std::to_string(webkit_web_view_get_zoom_level(host.view())));
-
-  // Each control within the viewport, uncovered, and on the screen: the window's origin plus
-  // its box in the window's logical pixels.
+// Each control within the viewport and uncovered, and, where the window's place is known (X11),
+// on the screen: the window's origin plus its box in the window's logical pixels.
+void expect_every_control_in_reach(HostSession& host, bool place_known) {
   GdkWindow* view_window = gtk_widget_get_window(GTK_WIDGET(host.view()));
   int origin_x = 0, origin_y = 0;
   gdk_window_get_origin(view_window, &origin_x, &origin_y);
@@ -61,11 +50,32 @@ TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
     EXPECT_GE(control["top"].get<double>(), 0);
     EXPECT_LE(control["right"].get<double>(), 500);
     EXPECT_LE(control["bottom"].get<double>(), 480);
+    if (!place_known) continue;
     EXPECT_GE(origin_x + control["left"].get<double>() * to_logical, screen.x);
     EXPECT_GE(origin_y + control["top"].get<double>() * to_logical, screen.y);
     EXPECT_LE(origin_x + control["right"].get<double>() * to_logical, screen.x + screen.width);
     EXPECT_LE(origin_y + control["bottom"].get<double>() * to_logical, screen.y + screen.height);
   }
+}
+
+// The window's size in GTK's logical pixels, as "WIDTHxHEIGHT", and the page's zoom.
+std::string size_and_zoom(HostSession& host) {
+  int width = 0, height = 0;
+  gtk_window_get_size(host.window(), &width, &height);
+  return std::to_string(width) + "x" + std::to_string(height) + " at zoom " +
+         std::to_string(webkit_web_view_get_zoom_level(host.view()));
+}
+
+TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
+  HostSession host;
+  ASSERT_TRUE(host.wait_until_on_screen());
+  // The page's own layout, whatever the zoom.
+  EXPECT_EQ(host.eval("[innerWidth, innerHeight]"), "[500,480]");
+  int width = 0, height = 0;
+  gtk_window_get_size(host.window(), &width, &height);
+  EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), g_getenv(kExpectedSize));
+  report_to_parent(size_and_zoom(host));
+  expect_every_control_in_reach(host, true);
 
   // One size only, as the window manager reads it (in device pixels).
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(host.window()));
@@ -108,6 +118,37 @@ TEST(TextScale, TheWindowFollowsTheTextScaleWithinTheScreenAndEveryControlStaysI
     std::cout << "screen " << c.screen_width << "x" << c.screen_height << " dpi " << c.font_dpi.value_or(96) << ": "
               << outcome.report << std::endl;
   }
+}
+
+void add_header_bar_height(GtkWidget* child, gpointer height) {
+  if (GTK_IS_HEADER_BAR(child)) *static_cast<int*>(height) += gtk_widget_get_allocated_height(child);
+}
+
+TEST(ChildProcess, KeepsThePageWholeWithItsTitleBarOnTheOutput) {
+  HostSession host;
+  ASSERT_TRUE(host.wait_until_on_screen());
+  int title_bar = 0;
+  gtk_container_forall(GTK_CONTAINER(host.window()), add_header_bar_height, &title_bar);
+  ASSERT_GT(title_bar, 0) << "GTK draws no title bar";
+  GdkRectangle output{};
+  gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &output);
+  const int view_width = gtk_widget_get_allocated_width(GTK_WIDGET(host.view()));
+  const int view_height = gtk_widget_get_allocated_height(GTK_WIDGET(host.view()));
+  EXPECT_LE(view_width, output.width);
+  EXPECT_LE(view_height + title_bar, output.height);
+  // Zoomed down so that the page, of its own size in CSS pixels, fills the view.
+  EXPECT_EQ(host.eval("[innerWidth >= 500, innerHeight >= 480, innerHeight <= 481]"), "[true,true,true]");
+  expect_every_control_in_reach(host, false);
+  report_to_parent(size_and_zoom(host) + " with a title bar of " + std::to_string(title_bar));
+}
+
+TEST(TextScale, OnWaylandTheWindowWithTheTitleBarGtkDrawsFitsTheOutput) {
+  PrivateWaylandScreen output(800, 700);
+  auto environment = output.environment();
+  environment["GDK_DPI_SCALE"] = "1.5";
+  const ChildOutcome outcome = run_child_test("KeepsThePageWholeWithItsTitleBarOnTheOutput", environment);
+  EXPECT_EQ(outcome.status, 0);
+  std::cout << "Wayland, 800x700 at GDK_DPI_SCALE 1.5: " << outcome.report << std::endl;
 }
 
 }  // namespace
