@@ -41,9 +41,21 @@ std::vector<bool> kept_menu_items(const std::vector<MenuItemKind>& items) {
 
 double text_scale_factor(double font_resolution) { return font_resolution > 0 ? font_resolution / 96 : 1.0; }
 
-WindowPixels window_size_at_text_scale(double width, double height, double factor) {
-  // Up, so the page never loses its last row or column of CSS pixels to rounding.
-  return {static_cast<int>(std::ceil(width * factor - 1e-9)), static_cast<int>(std::ceil(height * factor - 1e-9))};
+PageFit fit_page(double width, double height, double factor, WindowPixels work_area, WindowPixels frame) {
+  const double full_width = width * factor;
+  const double full_height = height * factor;
+  const bool limited = work_area.width > 0 && work_area.height > 0;
+  // A frame as large as the work area still leaves the view a pixel.
+  const int room_width = limited ? std::max(work_area.width - frame.width, 1) : 0;
+  const int room_height = limited ? std::max(work_area.height - frame.height, 1) : 0;
+  const double zoom = limited ? std::min({1.0, room_width / full_width, room_height / full_height}) : 1.0;
+  // Up, so the page never loses its last row or column of CSS pixels to rounding; never past
+  // the room, which the zoom already keeps it within but for that last hair.
+  auto pixels = [limited](double length, int room) {
+    const int whole = static_cast<int>(std::ceil(length - 1e-9));
+    return limited ? std::min(whole, room) : whole;
+  };
+  return {{pixels(full_width * zoom, room_width), pixels(full_height * zoom, room_height)}, zoom};
 }
 
 }  // namespace zirfo::app

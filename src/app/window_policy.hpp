@@ -35,8 +35,20 @@ struct WindowPixels {
   bool operator==(const WindowPixels&) const = default;
 };
 
-// The window size that keeps a page of `width` x `height` CSS pixels whole when the engine
-// zooms it by the text scale factor.
-WindowPixels window_size_at_text_scale(double width, double height, double factor);
+// How the window shows its page: the view's size in the toolkit's logical pixels, and the zoom
+// the host sets on the page on top of the engine's own enlargement by the text scale.
+struct PageFit {
+  WindowPixels view;
+  double zoom = 1;
+  bool operator==(const PageFit&) const = default;
+};
+
+// The fit of a page of `width` x `height` CSS pixels that the engine enlarges by the text scale
+// `factor`, in a window whose frame (title bar, borders) adds `frame` around the view, on a
+// monitor whose usable area is `work_area` (empty when unknown: no limit). The page keeps its
+// CSS-pixel layout: the view is the page at the text scale, rounded up so no row or column is
+// cut; where the framed window would not fit the work area, the zoom goes down just enough that
+// it does, in both directions alike.
+PageFit fit_page(double width, double height, double factor, WindowPixels work_area, WindowPixels frame);
 
 }  // namespace zirfo::app

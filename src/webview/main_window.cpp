@@ -4,10 +4,10 @@
 
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
-#include "webview/asset_scheme.hpp"
+#include "webview/close_keys.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
-#include "webview/view_confinement.hpp"
+#include "webview/web_view.hpp"
 #include "webview/window_reveal.hpp"
 
 namespace zirfo::webview {
@@ -39,48 +39,41 @@ void apply_view_settings(WebKitWebView* view, const config::WindowEntry& entry) 
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
-void apply_window_settings(GtkWindow* window, WebKitWebView* view, const config::WindowEntry& entry,
+void apply_window_settings(GtkWindow* window, ZirfoWebView* view, const config::WindowEntry& entry,
                            const config::WindowIcon& icon) {
   gtk_window_set_title(window, entry.title.c_str());
-  fit_window_to_text_scale(window, view, entry.width, entry.height, entry.resizable);
+  fit_window_to_text_scale(view, {entry.width, entry.height, entry.resizable});
   gtk_window_set_resizable(window, entry.resizable);
   gtk_window_set_decorated(window, entry.decorations);
   gtk_window_set_deletable(window, entry.closable);
+  if (entry.closable) close_on_desktop_keys(window);
   gtk_window_set_focus_on_map(window, entry.focus);
   if (entry.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   gtk_window_set_icon(window, pixbuf_of(icon).get());
-}
-
-// The web view's construction, alone: WebKit's constructor leaves a reference cycle of four
-// small blocks that no later destruction breaks (a bare view made and destroyed in C shows it
-// too), so the sanitizer build's leak suppressions name this frame.
-[[gnu::noinline]] WebKitWebView* construct_web_view(WebKitWebContext* web_context) {
-  return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, nullptr));
 }
 
 }  // namespace
 
 Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry,
                                  WebKitWebContext* web_context) {
-  WebKitWebView* view = construct_web_view(web_context);
+  const std::string url = page_url(entry);
+  ZirfoWebView* view = new_web_view(web_context, assets::window_origin(url), entry.drag_drop_enabled);
   if (!view) return Error{"could not create the web view"};
-  fix_window_origin(view, page_url(entry));
-  apply_view_settings(view, entry);
+  apply_view_settings(WEBKIT_WEB_VIEW(view), entry);
 
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  apply_window_settings(window, view, entry, application.context().default_window_icon);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));  // the window owns the view
+  apply_window_settings(window, view, entry, application.context().default_window_icon);
   if (auto bridge = install_bridge(view, application, entry.label); !bridge) {
     gtk_widget_destroy(GTK_WIDGET(window));
     return bridge.error();
   }
 
-  confine_view(view, entry.drag_drop_enabled);
-  if (entry.visible) reveal_when_page_is_ready(window, view, entry.focus);
+  if (entry.visible) reveal_when_page_is_ready(view, entry.focus);
 
-  webkit_web_view_load_uri(view, page_url(entry).c_str());
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url.c_str());
   gtk_widget_show(GTK_WIDGET(view));
-  return HostWindow{window, view};
+  return HostWindow{window, WEBKIT_WEB_VIEW(view)};
 }
 
 }  // namespace zirfo::webview

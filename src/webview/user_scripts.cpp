@@ -3,6 +3,7 @@
 #include "ipc/bridge_scripts.hpp"
 #include "webview/bridge_attachment.hpp"
 #include "webview/message_channel.hpp"
+#include "webview/web_view.hpp"
 #include "webview/webkit_ptr.hpp"
 
 namespace zirfo::webview {
@@ -17,7 +18,7 @@ void add_document_start_script(WebKitUserContentManager* manager, const std::str
 
 }  // namespace
 
-Status install_bridge(WebKitWebView* view, const app::Application& application, const std::string& window_label) {
+Status install_bridge(ZirfoWebView* view, const app::Application& application, const std::string& window_label) {
   // One web view per window: it carries the window's label.
   const std::string& webview_label = window_label;
   auto channel = ipc::message_channel_script();
@@ -27,11 +28,11 @@ Status install_bridge(WebKitWebView* view, const app::Application& application, 
                            application.context().config.security.freeze_prototypes, application.plugins().scripts()});
   if (!scripts) return scripts.error();
 
-  attach_bridge(view, {&application, window_label, webview_label});
-  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+  view->bridge = BridgeAttachment{&application, window_label, webview_label};
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
   add_document_start_script(manager, *channel);
   for (const auto& script : *scripts) add_document_start_script(manager, script);
-  listen_to_message_channel(view);
+  listen_to_message_channel(WEBKIT_WEB_VIEW(view));
   return success();
 }
 

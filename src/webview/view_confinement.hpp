@@ -2,12 +2,17 @@
 
 #include <webkit2/webkit2.h>
 
+typedef struct _ZirfoWebView ZirfoWebView;
+
 namespace zirfo::webview {
 
 // Takes a web view's browser habits away, so that it only ever shows the application's page:
-// navigations out of the application origin and new-window requests are refused, downloads
-// are cancelled before they start, the context menu keeps only a text field's editing items
-// and, when `host_takes_drops`, dropped files and URIs go to the host instead of the page.
-void confine_view(WebKitWebView* view, bool host_takes_drops);
+// the host view class's handlers refuse navigations out of the application origin and new-window
+// requests, keep only a text field's editing items in the context menu and, for a view whose
+// host takes drops, give dropped files and URIs to the host instead of the page.
+void confine_view_class(WebKitWebViewClass* view_class);
+
+// Cancels the view's downloads before they start.
+void cancel_downloads(ZirfoWebView* view);
 
 }  // namespace zirfo::webview

@@ -1,15 +1,31 @@
 #pragma once
 
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
+
+#include "common/glib_ptr.hpp"
+
+typedef struct _ZirfoWebView ZirfoWebView;
 
 namespace zirfo::webview {
 
-// Shows the window once its page is parsed and mounted, with every layer under the page in the
-// page's own background colour, so that no frame before the page's first shows anything else
-// (the X server's black, the toolkit's grey, the engine's white, or the theme the page is not
-// in). A page that never reports still gets its window after a bounded wait. `focus` presents
-// the window and gives the view the keyboard.
-void reveal_when_page_is_ready(GtkWindow* window, WebKitWebView* view, bool focus);
+// A window that waits to show until its page is ready.
+struct Reveal {
+  bool pending = false;            // not shown yet, and the view still there
+  bool focus = false;              // present the window and give the view the keyboard once shown
+  guint timeout = 0;               // the bounded wait for a page that never reports
+  GRefPtr<GtkCssProvider> fill{};  // the page's colour for the window and the view under it
+};
+
+// Shows the view's window once its page is parsed and mounted, with every layer under the page
+// in the page's own background colour, so that no frame before the page's first shows anything
+// else (the X server's black, the toolkit's grey, the engine's white, or the theme the page is
+// not in). A page that never reports still gets its window after a bounded wait. `focus`
+// presents the window and gives the view the keyboard. From before the window shows, the title
+// bar and borders that GTK draws follow the page's colour scheme, through every theme switch.
+// The view must sit in its window.
+void reveal_when_page_is_ready(ZirfoWebView* view, bool focus);
+
+// Ends the wait: the window is shown, or about to go.
+void stop_revealing(Reveal& reveal);
 
 }  // namespace zirfo::webview

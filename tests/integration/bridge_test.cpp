@@ -255,10 +255,9 @@ TEST(PageBridge, AnAnswerThatComesAfterItsWindowIsGoneIsDropped) {
 
 TEST(PageBridge, RefusesEveryPluginCommandOnceTheViewLeftTheApplicationScheme) {
   HostSession host;
-  // The window refuses to leave the application origin (its handler carries no data); set that
-  // aside to show the permission check holding on its own.
-  g_signal_handlers_block_matched(host.view(), GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
-                                  g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW), 0, nullptr, nullptr, nullptr);
+  // The window refuses to leave the application origin; set that aside to show the permission
+  // check holding on its own.
+  allow_every_navigation(host.view());
   webkit_web_view_load_html(host.view(), "<!doctype html><p>elsewhere</p>", "https://brelto.ch/breltozirfo");
   ASSERT_TRUE(pump_until([&] {
     return !webkit_web_view_is_loading(host.view()) &&

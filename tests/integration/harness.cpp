@@ -277,6 +277,15 @@ void HostSession::reload() {
   wait_for_page();
 }
 
+void allow_every_navigation(WebKitWebView* view) {
+  g_signal_connect(view, "decide-policy",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType, gpointer) {
+                     webkit_policy_decision_use(decision);
+                     return TRUE;
+                   }),
+                   nullptr);
+}
+
 GUniquePtr<char*> environment_with(const std::map<std::string, std::optional<std::string>>& changes) {
   GUniquePtr<char*> environment(g_get_environ());  // transfer full
   for (const auto& [name, value] : changes) {

@@ -100,6 +100,10 @@ class HostSession {
   void dispatch_and_wait(const std::function<void()>& send, const char* counter);
 };
 
+// Lets the view go anywhere: a handler of the test's own takes every policy decision before the
+// host's view class sees it, to show what holds even without the host's navigation policy.
+void allow_every_navigation(WebKitWebView* view);
+
 // The folder each test process uses as HOME and XDG base; made on first use, or the one a
 // parent test named for a child run (child_process.hpp).
 const std::string& scratch_home();

@@ -31,10 +31,9 @@ TEST(PageLoad, AnswersEveryMethodAlikeWithTheAssetAndItsType) {
 TEST(PageLoad, AssetAnswersKeepTheOriginTheViewWasCreatedFor) {
   HostSession host;
   // The test itself sends the view to another host of the application scheme (whose requests
-  // the asset handler answers with the index document), past any navigation policy of the
-  // host's, which would refuse the move (its handler carries no data).
-  g_signal_handlers_block_matched(host.view(), GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
-                                  g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW), 0, nullptr, nullptr, nullptr);
+  // the asset handler answers with the index document), past the host's navigation policy,
+  // which would refuse the move.
+  allow_every_navigation(host.view());
   bool finished = false;
   const gulong handler = g_signal_connect(host.view(), "load-changed",
                                           G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer done) {

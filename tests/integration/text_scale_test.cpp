@@ -1,15 +1,19 @@
-// The desktop's text scale (here GDK_DPI_SCALE) makes the engine zoom the page; the window
-// grows with it so that the page keeps its CSS-pixel layout and every control stays in view
-// and reachable, and it still has one size only. GDK_SCALE=2 (device pixels) works as before.
+// The desktop's text scale (GDK_DPI_SCALE, or a font resolution served over XSETTINGS) makes
+// the engine zoom the page; the window grows with it so that the page keeps its CSS-pixel
+// layout, and it still has one size only. Where the grown window would not fit the screen, the
+// page is zoomed down until it does: every control stays inside the window and the screen.
+// GDK_SCALE=2 (device pixels) counts as the screen's pixels halved.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include <optional>
 #include <string>
 
 #include "child_process.hpp"
-#include "config/configuration.hpp"
 #include "harness.hpp"
+#include "private_screen.hpp"
 
 // Last: Xlib's macros would rewrite names in the headers above.
 #include <X11/Xutil.h>
@@ -19,35 +23,60 @@ namespace zirfo::test {
 namespace {
 
 constexpr const char* kExpectedSize = "ZIRFO_EXPECTED_WINDOW_SIZE";
-const config::WindowEntry kMainWindow = config::main_window_entry();
 
-// The main window's width and height times `factor`, rounded up: the window never cuts the page.
-std::string main_window_size_times(double factor, const char* separator) {
-  return std::to_string(static_cast<int>(std::ceil(kMainWindow.width * factor))) + separator +
-         std::to_string(static_cast<int>(std::ceil(kMainWindow.height * factor)));
-}
-
-// Controls whose box lies outside the viewport or whose centre another element covers.
-constexpr const char* kControlsOutOfReach = R"((() => {
-  const out = [];
-  for (const control of document.querySelectorAll('#root input, #root button, #root select, #root a')) {
+// Every control's box in CSS pixels, and whether another element covers its centre.
+constexpr const char* kControls = R"((() => {
+  return [...document.querySelectorAll('#root input, #root button, #root select, #root a')].map((control) => {
     const r = control.getBoundingClientRect();
     const centre = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-    if (r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight || !control.contains(centre)) {
-      out.push(control.outerHTML.slice(0, 60));
-    }
-  }
-  return out;
+    return { control: control.outerHTML.slice(0, 60), left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+             covered: !control.contains(centre) };
+  });
 })())";
+
+// Each control within the viewport and uncovered, and, where the window's place is known (X11),
+// on the screen: the window's origin plus its box in the window's logical pixels.
+void expect_every_control_in_reach(HostSession& host, bool place_known) {
+  GdkWindow* view_window = gtk_widget_get_window(GTK_WIDGET(host.view()));
+  int origin_x = 0, origin_y = 0;
+  gdk_window_get_origin(view_window, &origin_x, &origin_y);
+  GdkRectangle screen{};
+  gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_display_get_default(), view_window), &screen);
+  const double to_logical = gtk_widget_get_allocated_width(GTK_WIDGET(host.view())) / 500.0;
+  for (const auto& control : nlohmann::json::parse(host.eval(kControls))) {
+    SCOPED_TRACE(control["control"].get<std::string>());
+    EXPECT_FALSE(control["covered"].get<bool>());
+    EXPECT_GE(control["left"].get<double>(), 0);
+    EXPECT_GE(control["top"].get<double>(), 0);
+    EXPECT_LE(control["right"].get<double>(), 500);
+    EXPECT_LE(control["bottom"].get<double>(), 480);
+    if (!place_known) continue;
+    EXPECT_GE(origin_x + control["left"].get<double>() * to_logical, screen.x);
+    EXPECT_GE(origin_y + control["top"].get<double>() * to_logical, screen.y);
+    EXPECT_LE(origin_x + control["right"].get<double>() * to_logical, screen.x + screen.width);
+    EXPECT_LE(origin_y + control["bottom"].get<double>() * to_logical, screen.y + screen.height);
+  }
+}
+
+// The window's size in GTK's logical pixels, as "WIDTHxHEIGHT", and the page's zoom.
+std::string size_and_zoom(HostSession& host) {
+  int width = 0, height = 0;
+  gtk_window_get_size(host.window(), &width, &height);
+  return std::to_string(width) + "x" + std::to_string(height) + " at zoom " +
+         std::to_string(webkit_web_view_get_zoom_level(host.view()));
+}
 
 TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
   HostSession host;
-  EXPECT_EQ(host.eval("[innerWidth, innerHeight]"), "[" + main_window_size_times(1, ",") + "]");
-  EXPECT_EQ(host.eval(kControlsOutOfReach), "[]");
-
+  ASSERT_TRUE(host.wait_until_on_screen());
+  // The page's own layout, whatever the zoom.
+  EXPECT_EQ(host.eval("[innerWidth, innerHeight]"), "[500,480]");
   int width = 0, height = 0;
   gtk_window_get_size(host.window(), &width, &height);
   EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), g_getenv(kExpectedSize));
+  report_to_parent(size_and_zoom(host));
+  expect_every_control_in_reach(host, true);
+
   // One size only, as the window manager reads it (in device pixels).
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(host.window()));
   XSizeHints hints{};
@@ -60,22 +89,66 @@ TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
   EXPECT_EQ(hints.max_height, height * scale);
 }
 
-TEST(TextScale, TheWindowGrowsWithTheTextScaleAndEveryControlStaysInReach) {
+TEST(TextScale, TheWindowFollowsTheTextScaleWithinTheScreenAndEveryControlStaysInReach) {
+  constexpr int kLarge = 0;  // the test display's own screen, 1280 x 1024
   const struct {
-    const char* variable;
-    const char* value;
-    double window_grows_by;  // the window in GTK's logical pixels, over the configured size
+    int screen_width;
+    int screen_height;
+    std::optional<int> font_dpi;  // served over XSETTINGS
+    std::map<std::string, std::optional<std::string>> environment;
+    const char* window;  // in GTK's logical pixels
   } cases[] = {
-      {"GDK_DPI_SCALE", "1.25", 1.25},
-      {"GDK_DPI_SCALE", "2.0", 2.0},
-      {"GDK_SCALE", "2", 1.0},
+      {kLarge, kLarge, {}, {{"GDK_DPI_SCALE", "1.25"}}, "625x600"},
+      {kLarge, kLarge, {}, {{"GDK_DPI_SCALE", "2.0"}}, "1000x960"},
+      {kLarge, kLarge, {}, {{"GDK_SCALE", "2"}}, "500x480"},
+      {kLarge, kLarge, 144, {}, "750x720"},
+      // 750 x 720 would not fit: zoomed by 2/3, the page at its plain size.
+      {640, 480, 144, {}, "500x480"},
   };
   for (const auto& c : cases) {
-    const ChildOutcome outcome =
-        run_child_test("KeepsThePageWholeAtThisScale",
-                       {{c.variable, c.value}, {kExpectedSize, main_window_size_times(c.window_grows_by, "x")}});
-    EXPECT_EQ(outcome.status, 0) << c.variable << "=" << c.value;
+    std::optional<PrivateScreen> screen;
+    auto environment = c.environment;
+    if (c.screen_width != kLarge || c.font_dpi) {
+      screen.emplace(c.screen_width ? c.screen_width : 1280, c.screen_height ? c.screen_height : 1024, c.font_dpi);
+      environment["DISPLAY"] = screen->display();
+    }
+    environment[kExpectedSize] = c.window;
+    const ChildOutcome outcome = run_child_test("KeepsThePageWholeAtThisScale", environment);
+    EXPECT_EQ(outcome.status, 0) << c.window << " " << c.screen_width << "x" << c.screen_height;
+    std::cout << "screen " << c.screen_width << "x" << c.screen_height << " dpi " << c.font_dpi.value_or(96) << ": "
+              << outcome.report << std::endl;
   }
+}
+
+void add_header_bar_height(GtkWidget* child, gpointer height) {
+  if (GTK_IS_HEADER_BAR(child)) *static_cast<int*>(height) += gtk_widget_get_allocated_height(child);
+}
+
+TEST(ChildProcess, KeepsThePageWholeWithItsTitleBarOnTheOutput) {
+  HostSession host;
+  ASSERT_TRUE(host.wait_until_on_screen());
+  int title_bar = 0;
+  gtk_container_forall(GTK_CONTAINER(host.window()), add_header_bar_height, &title_bar);
+  ASSERT_GT(title_bar, 0) << "GTK draws no title bar";
+  GdkRectangle output{};
+  gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &output);
+  const int view_width = gtk_widget_get_allocated_width(GTK_WIDGET(host.view()));
+  const int view_height = gtk_widget_get_allocated_height(GTK_WIDGET(host.view()));
+  EXPECT_LE(view_width, output.width);
+  EXPECT_LE(view_height + title_bar, output.height);
+  // Zoomed down so that the page, of its own size in CSS pixels, fills the view.
+  EXPECT_EQ(host.eval("[innerWidth >= 500, innerHeight >= 480, innerHeight <= 481]"), "[true,true,true]");
+  expect_every_control_in_reach(host, false);
+  report_to_parent(size_and_zoom(host) + " with a title bar of " + std::to_string(title_bar));
+}
+
+TEST(TextScale, OnWaylandTheWindowWithTheTitleBarGtkDrawsFitsTheOutput) {
+  PrivateWaylandScreen output(800, 700);
+  auto environment = output.environment();
+  environment["GDK_DPI_SCALE"] = "1.5";
+  const ChildOutcome outcome = run_child_test("KeepsThePageWholeWithItsTitleBarOnTheOutput", environment);
+  EXPECT_EQ(outcome.status, 0);
+  std::cout << "Wayland, 800x700 at GDK_DPI_SCALE 1.5: " << outcome.report << std::endl;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace zirfo::test {
 
@@ -54,6 +55,19 @@ void click_in(unsigned long window, int x, int y, unsigned int button) {
   XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, CurrentTime);
   XTestFakeButtonEvent(display, button, True, CurrentTime);
   XTestFakeButtonEvent(display, button, False, CurrentTime);
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
+void press_key_on_screen(unsigned long keysym, bool with_control) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+  const KeyCode key = XKeysymToKeycode(display, keysym);
+  if (with_control) XTestFakeKeyEvent(display, control, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  if (with_control) XTestFakeKeyEvent(display, control, False, CurrentTime);
   XFlush(display);
   XCloseDisplay(display);
 }

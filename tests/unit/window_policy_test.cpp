@@ -55,21 +55,42 @@ TEST(WindowPolicy, ContextMenusKeepEditingItemsAndSeparatorsBetweenThem) {
   for (const auto& c : cases) EXPECT_EQ(kept_menu_items(c.items), c.kept) << ::testing::PrintToString(c.items);
 }
 
-TEST(WindowPolicy, TheWindowGrowsWithTheTextScaleSoThePageKeepsItsSize) {
+TEST(WindowPolicy, TheViewIsThePageAtTheTextScaleZoomedDownOnlyWhereTheFramedWindowWouldNotFit) {
+  constexpr WindowPixels kUnknown{};
+  constexpr WindowPixels kNoFrame{};
+  constexpr WindowPixels kLargeScreen{1920, 1080};
   const struct {
     double resolution;
-    WindowPixels size;
+    WindowPixels work_area;
+    WindowPixels frame;
+    PageFit fit;
   } cases[] = {
-      {-1, {500, 480}},     // unset
-      {96, {500, 480}},     // 1.0
-      {120, {625, 600}},    // 1.25
-      {144, {750, 720}},    // 1.5
-      {192, {1000, 960}},   // 2.0
-      {105.6, {550, 528}},  // 1.1, whose product lies a hair below the whole pixel
-      {100, {521, 500}},    // rounded up, never cut
+      // Room enough: the page at the text scale, rounded up, never cut.
+      {-1, kLargeScreen, kNoFrame, {{500, 480}, 1}},     // resolution unset
+      {96, kLargeScreen, kNoFrame, {{500, 480}, 1}},     // 1.0
+      {120, kLargeScreen, kNoFrame, {{625, 600}, 1}},    // 1.25
+      {144, kLargeScreen, kNoFrame, {{750, 720}, 1}},    // 1.5
+      {192, kLargeScreen, kNoFrame, {{1000, 960}, 1}},   // 2.0
+      {105.6, kLargeScreen, kNoFrame, {{550, 528}, 1}},  // 1.1, whose product lies a hair below the whole pixel
+      {100, kLargeScreen, kNoFrame, {{521, 500}, 1}},
+      {144, kUnknown, kNoFrame, {{750, 720}, 1}},    // no monitor to go by
+      {144, {750, 720}, kNoFrame, {{750, 720}, 1}},  // exactly the work area
+      {144, {750, 757}, {0, 37}, {{750, 720}, 1}},   // exactly, with a title bar
+      // Too large: zoomed down by the tighter direction, the page's proportions kept.
+      {144, {640, 480}, kNoFrame, {{500, 480}, 480.0 / 720}},   // 144 dpi on 640 x 480
+      {96, {320, 240}, kNoFrame, {{250, 240}, 0.5}},            // GDK_SCALE=2 on 640 x 480
+      {144, {800, 700}, {0, 37}, {{691, 663}, 663.0 / 720}},    // a title bar on an 800 x 700 output
+      {144, {600, 1080}, kNoFrame, {{600, 576}, 600.0 / 750}},  // a narrow screen
+      {192, {1000, 959}, kNoFrame, {{999, 959}, 959.0 / 960}},  // one pixel short
+      {96, {300, 100}, {400, 200}, {{1, 1}, 1.0 / 500}},        // a frame larger than the screen
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(window_size_at_text_scale(500, 480, text_scale_factor(c.resolution)), c.size) << c.resolution;
+    const PageFit fit = fit_page(500, 480, text_scale_factor(c.resolution), c.work_area, c.frame);
+    EXPECT_EQ(fit.view, c.fit.view) << c.resolution << " on " << c.work_area.width << "x" << c.work_area.height;
+    EXPECT_DOUBLE_EQ(fit.zoom, c.fit.zoom) << c.resolution << " on " << c.work_area.width << "x" << c.work_area.height;
+    // However small, the view holds the page's whole CSS layout.
+    EXPECT_GE(fit.view.width / (text_scale_factor(c.resolution) * fit.zoom), 500 - 1e-9);
+    EXPECT_GE(fit.view.height / (text_scale_factor(c.resolution) * fit.zoom), 480 - 1e-9);
   }
 }
 
