@@ -39,6 +39,10 @@ bool wait_for_pixel(unsigned long window, int x, int y, unsigned long expected, 
 // Moves the pointer to the point of an X window and presses and releases a button there.
 void click_in(unsigned long window, int x, int y, unsigned int button = 1);
 
+// Moves the pointer to the point of an X window and presses and releases the key of a keysym
+// there (the window takes the keyboard where the pointer is).
+void press_key_in(unsigned long window, int x, int y, unsigned long keysym);
+
 // Moves the X pointer to where no window of a test lies (the screen's far corner), so that no
 // control of a window that appears later starts out under it.
 void park_pointer();
