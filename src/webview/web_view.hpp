@@ -32,7 +32,7 @@ struct _ZirfoWebView {
   // What the page's commands run with; none before the bridge is installed and once the view
   // is disposed, so that an answer arriving after its window is gone finds no view.
   std::optional<zirfo::webview::BridgeAttachment> bridge;
-  // The window waiting to show until its page has painted in its own colour.
+  // The window waiting to show until its page is mounted, in the page's own colour.
   zirfo::webview::Reveal reveal;
   // The page's size, which the window keeps whole at every text scale.
   zirfo::webview::PageSize page_size;
