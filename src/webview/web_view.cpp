@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "assets/asset_handler.hpp"
 #include "webview/view_confinement.hpp"
 
 G_DEFINE_FINAL_TYPE(ZirfoWebView, zirfo_web_view, WEBKIT_TYPE_WEB_VIEW)
@@ -9,27 +10,33 @@ G_DEFINE_FINAL_TYPE(ZirfoWebView, zirfo_web_view, WEBKIT_TYPE_WEB_VIEW)
 // GObject hands over the instance zero-filled: its C++ members are made here and ended in
 // finalize.
 static void zirfo_web_view_init(ZirfoWebView* self) {
+  std::construct_at(&self->page_url);
   std::construct_at(&self->application_origin);
   std::construct_at(&self->bridge);
   std::construct_at(&self->reveal);
   std::construct_at(&self->page_size);
+  std::construct_at(&self->recovery);
 }
 
 // Runs when the window goes (and may run again): from here on nothing waits to show the
-// window, and the view has no bridge left for answers that arrive later.
+// window or watches the page's process, and the view has no bridge left for answers that
+// arrive later.
 static void zirfo_web_view_dispose(GObject* object) {
   ZirfoWebView* self = ZIRFO_WEB_VIEW(object);
   zirfo::webview::stop_revealing(self->reveal);
+  zirfo::webview::stop_recovering(self->recovery);
   self->bridge.reset();
   G_OBJECT_CLASS(zirfo_web_view_parent_class)->dispose(object);
 }
 
 static void zirfo_web_view_finalize(GObject* object) {
   ZirfoWebView* self = ZIRFO_WEB_VIEW(object);
+  std::destroy_at(&self->recovery);
   std::destroy_at(&self->page_size);
   std::destroy_at(&self->reveal);
   std::destroy_at(&self->bridge);
   std::destroy_at(&self->application_origin);
+  std::destroy_at(&self->page_url);
   G_OBJECT_CLASS(zirfo_web_view_parent_class)->finalize(object);
 }
 
@@ -37,6 +44,7 @@ static void zirfo_web_view_class_init(ZirfoWebViewClass* view_class) {
   G_OBJECT_CLASS(view_class)->dispose = zirfo_web_view_dispose;
   G_OBJECT_CLASS(view_class)->finalize = zirfo_web_view_finalize;
   zirfo::webview::confine_view_class(WEBKIT_WEB_VIEW_CLASS(view_class));
+  zirfo::webview::recover_view_class(WEBKIT_WEB_VIEW_CLASS(view_class));
 }
 
 namespace {
@@ -52,11 +60,13 @@ namespace {
 
 namespace zirfo::webview {
 
-ZirfoWebView* new_web_view(WebKitWebContext* web_context, std::string application_origin, bool host_takes_drops) {
+ZirfoWebView* new_web_view(WebKitWebContext* web_context, std::string page_url, bool host_takes_drops) {
   ZirfoWebView* view = construct_web_view(web_context);
-  view->application_origin = std::move(application_origin);
+  view->application_origin = assets::window_origin(page_url);
+  view->page_url = std::move(page_url);
   view->host_takes_drops = host_takes_drops;
   cancel_downloads(view);
+  watch_responsiveness(view);
   return view;
 }
 

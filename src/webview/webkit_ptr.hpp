@@ -20,5 +20,7 @@ template <>
 struct GDeleter<GtkTargetList> : FreedBy<gtk_target_list_unref> {};
 template <>
 struct GDeleter<cairo_surface_t> : FreedBy<cairo_surface_destroy> {};
+template <>
+struct GDeleter<PangoAttrList> : FreedBy<pango_attr_list_unref> {};
 
 }  // namespace zirfo

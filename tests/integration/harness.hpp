@@ -88,6 +88,8 @@ class HostSession {
   void settle();
   // Destroys the window now, while the application lives on; only the application is left.
   void destroy_window();
+  // Waits until the page has loaded and mounted its content, as after a load the host began.
+  void wait_for_page();
 
  private:
   std::unique_ptr<app::Application> application_;
@@ -95,7 +97,6 @@ class HostSession {
   webview::HostWindow window_{};
   // Where the last pointer event put the pointer in the view, once one was sent.
   std::optional<std::pair<double, double>> pointer_;
-  void wait_for_page();
   // Sends input events, then waits until the page has counted the given event type.
   void dispatch_and_wait(const std::function<void()>& send, const char* counter);
 };

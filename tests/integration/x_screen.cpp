@@ -46,13 +46,30 @@ bool wait_for_pixel(unsigned long window, int x, int y, unsigned long expected, 
       window, {x, y}, [&](const Pixels& pixels) { return pixels.front() == expected; }, timeout);
 }
 
-void click_in(unsigned long window, int x, int y, unsigned int button) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return;
+namespace {
+
+void move_pointer_into(Display* display, unsigned long window, int x, int y) {
   int root_x = 0, root_y = 0;
   Window child = 0;
   XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &root_x, &root_y, &child);
   XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, CurrentTime);
+}
+
+void press_key(Display* display, unsigned long keysym, bool with_control) {
+  const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+  const KeyCode key = XKeysymToKeycode(display, keysym);
+  if (with_control) XTestFakeKeyEvent(display, control, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  if (with_control) XTestFakeKeyEvent(display, control, False, CurrentTime);
+}
+
+}  // namespace
+
+void click_in(unsigned long window, int x, int y, unsigned int button) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  move_pointer_into(display, window, x, y);
   XTestFakeButtonEvent(display, button, True, CurrentTime);
   XTestFakeButtonEvent(display, button, False, CurrentTime);
   XFlush(display);
@@ -62,12 +79,16 @@ void click_in(unsigned long window, int x, int y, unsigned int button) {
 void press_key_on_screen(unsigned long keysym, bool with_control) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
-  const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-  const KeyCode key = XKeysymToKeycode(display, keysym);
-  if (with_control) XTestFakeKeyEvent(display, control, True, CurrentTime);
-  XTestFakeKeyEvent(display, key, True, CurrentTime);
-  XTestFakeKeyEvent(display, key, False, CurrentTime);
-  if (with_control) XTestFakeKeyEvent(display, control, False, CurrentTime);
+  press_key(display, keysym, with_control);
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
+void press_key_in(unsigned long window, int x, int y, unsigned long keysym) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  move_pointer_into(display, window, x, y);
+  press_key(display, keysym, false);
   XFlush(display);
   XCloseDisplay(display);
 }

@@ -43,6 +43,10 @@ void click_in(unsigned long window, int x, int y, unsigned int button = 1);
 // the window with the keyboard focus gets as a user's key press.
 void press_key_on_screen(unsigned long keysym, bool with_control);
 
+// Moves the pointer to the point of an X window and presses and releases the key of a keysym
+// there (the window takes the keyboard where the pointer is).
+void press_key_in(unsigned long window, int x, int y, unsigned long keysym);
+
 // Moves the X pointer to where no window of a test lies (the screen's far corner), so that no
 // control of a window that appears later starts out under it.
 void park_pointer();

@@ -1,0 +1,233 @@
+// The page's web process ends (killed, as the out-of-memory killer or a crash ends it) or stops
+// answering (stopped): the real engine's process, found among the host's children, and the
+// page that comes back in the same window, driven with real input.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/page_recovery.hpp"
+#include "app/recovery_message.hpp"
+#include "calculator_page.hpp"
+#include "child_process.hpp"
+#include "harness.hpp"
+#include "host_process.hpp"
+#include "x_screen.hpp"
+
+// Last: Xlib's macros would rewrite names in the headers above.
+#include <gdk/gdkx.h>
+
+namespace zirfo::test {
+namespace {
+
+using namespace calculator_page;
+
+// The live page processes among the children of `parent` (a dead one that is not reaped yet
+// has no command line).
+std::vector<pid_t> web_processes_of(pid_t parent) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (!std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (command) state ppid ...": the command may hold spaces, its closing bracket ends it.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    pid_t ppid = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) != 2 || ppid != parent) continue;
+    std::ifstream command_line(entry.path() / "cmdline");
+    std::string program;
+    std::getline(command_line, program, '\0');
+    if (std::filesystem::path(program).filename() == "WebKitWebProcess") found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// The one page process of `parent`, once there is one.
+pid_t page_process_of(pid_t parent) {
+  std::vector<pid_t> found;
+  EXPECT_TRUE(pump_until([&] { return !(found = web_processes_of(parent)).empty(); }, 20s)) << "no page process";
+  EXPECT_LE(found.size(), 1u);
+  return found.empty() ? 0 : found.front();
+}
+
+// Counts the loads the view finishes from its making on.
+class LoadCount {
+ public:
+  explicit LoadCount(WebKitWebView* view) : view_(view) {
+    handler_ =
+        g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer n) {
+                           if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(n);
+                         }),
+                         &finished_);
+  }
+  ~LoadCount() { g_signal_handler_disconnect(view_, handler_); }
+  int finished() const { return finished_; }
+
+ private:
+  WebKitWebView* view_;
+  gulong handler_ = 0;
+  int finished_ = 0;
+};
+
+// Waits for the load the host begins once the page's process has ended, then for the page.
+void expect_page_back(HostSession& host, const LoadCount& loads, int loads_before,
+                      std::chrono::milliseconds timeout = 30s) {
+  ASSERT_TRUE(pump_until([&] { return loads.finished() > loads_before; }, timeout)) << "the host loaded no page";
+  host.wait_for_page();
+}
+
+// The page works as before: real keys into its fields give the fourth term.
+void expect_calculator_answers(HostSession& host) {
+  type_into(host, 'a', "2");
+  type_into(host, 'b', "4");
+  type_into(host, 'c', "3");
+  EXPECT_EQ(values(host), R"(["2","4","3","6"])");
+}
+
+std::string theme_of(HostSession& host) { return host.eval("document.querySelector('#root > div').className"); }
+
+TEST(WebProcess, AKilledPageComesBackInItsStoredThemeAndAnswersKeys) {
+  HostSession host;
+  toggle_theme(host);
+  ASSERT_TRUE(host.wait_for("localStorage.getItem('zirfo-theme') === 'light'"));
+  ASSERT_EQ(theme_of(host), "\"\"");  // light
+  LoadCount loads(host.view());
+
+  testing::internal::CaptureStderr();
+  kill(page_process_of(getpid()), SIGKILL);
+  expect_page_back(host, loads, 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(said.find("The calculator's page ended (its process crashed); loading it again.\n"), std::string::npos)
+      << said;
+  EXPECT_EQ(theme_of(host), "\"\"");
+  expect_calculator_answers(host);
+}
+
+// The widgets inside `widget`, depth first.
+void collect_widgets(GtkWidget* widget, std::vector<GtkWidget*>& found) {
+  found.push_back(widget);
+  if (GTK_IS_CONTAINER(widget)) {
+    gtk_container_foreach(
+        GTK_CONTAINER(widget),
+        +[](GtkWidget* child, gpointer list) { collect_widgets(child, *static_cast<std::vector<GtkWidget*>*>(list)); },
+        &found);
+  }
+}
+
+// In a process of its own, started in German: the process ends three times in a row, and the
+// window shows the native message in German in place of the view; its button, clicked with
+// the real pointer, brings the page back.
+TEST(ChildProcess, KilledAgainAndAgainShowsTheMessageWhoseButtonTriesAgain) {
+  HostSession host;
+  LoadCount loads(host.view());
+  for (int reloads = 0; reloads < app::PageRecovery::kReloadsAllowed; ++reloads) {
+    kill(page_process_of(getpid()), SIGKILL);
+    expect_page_back(host, loads, reloads);
+  }
+  kill(page_process_of(getpid()), SIGKILL);
+
+  GtkWidget* pages = gtk_bin_get_child(GTK_BIN(host.window()));
+  ASSERT_TRUE(pump_until([&] {
+    pages = gtk_bin_get_child(GTK_BIN(host.window()));
+    return GTK_IS_STACK(pages) && gtk_stack_get_visible_child(GTK_STACK(pages)) != GTK_WIDGET(host.view());
+  })) << "no message took the view's place";
+  std::vector<GtkWidget*> widgets;
+  collect_widgets(gtk_stack_get_visible_child(GTK_STACK(pages)), widgets);
+  std::vector<std::string> texts;
+  GtkWidget* button = nullptr;
+  for (GtkWidget* widget : widgets) {
+    if (GTK_IS_BUTTON(widget)) button = widget;
+    if (GTK_IS_LABEL(widget)) texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+  }
+  const app::RecoveryMessage& german = app::recovery_message(std::vector<std::string>{"de"});
+  EXPECT_EQ(texts, (std::vector<std::string>{std::string(german.title), std::string(german.explanation),
+                                             std::string(german.retry)}));
+  ASSERT_NE(button, nullptr);
+
+  // Clicked once it is on the screen where its allocation says.
+  bool drawn = false;
+  g_signal_connect(button, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer flag) -> gboolean {
+                     *static_cast<bool*>(flag) = true;
+                     return FALSE;
+                   }),
+                   &drawn);
+  ASSERT_TRUE(pump_until([&] { return drawn; }));
+  gdk_display_sync(gdk_display_get_default());
+  int x = 0, y = 0;
+  gtk_widget_translate_coordinates(button, GTK_WIDGET(host.window()), gtk_widget_get_allocated_width(button) / 2,
+                                   gtk_widget_get_allocated_height(button) / 2, &x, &y);
+  const int loads_before = loads.finished();
+  click_in(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(host.window()))), x, y);
+  expect_page_back(host, loads, loads_before);
+  EXPECT_EQ(gtk_stack_get_visible_child(GTK_STACK(pages)), GTK_WIDGET(host.view()));
+  expect_calculator_answers(host);
+}
+
+TEST(WebProcess, KilledAgainAndAgainShowsTheMessageInTheSystemLanguageWhoseButtonTriesAgain) {
+  const ChildOutcome child = run_child_test(
+      "KilledAgainAndAgainShowsTheMessageWhoseButtonTriesAgain",
+      {{"LANG", "de_CH.UTF-8"}, {"LANGUAGE", std::nullopt}, {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}});
+  EXPECT_EQ(child.status, 0);
+}
+
+// The executable itself: the one line on standard error, and the run still ends with 0 when
+// the window is closed. (One end only: the engine aborts the host when a page process dies in
+// its first moments, before it has told the host its id, and a test of the executable cannot
+// see when the next page has come that far.)
+TEST(WebProcess, AnEndWritesOneLineAndTheRunStillEndsWithZero) {
+  HostProcess host;
+  // The window shows once the page is ready.
+  const unsigned long window = host.wait_for_window("breltoZIRFO");
+  ASSERT_NE(window, 0u) << host.standard_error();
+  const pid_t page = page_process_of(host.pid());
+  kill(page, SIGKILL);
+  const std::string line = "The calculator's page ended (its process crashed); loading it again.\n";
+  // Once the host has said it, a new page process has taken the ended one's place.
+  ASSERT_TRUE(pump_until([&] { return host.standard_error() == line; }, 20s)) << host.standard_error();
+  ASSERT_TRUE(pump_until(
+      [&] {
+        const auto found = web_processes_of(host.pid());
+        return found.size() == 1 && found.front() != page;
+      },
+      20s));
+  host.request_close(window);
+  EXPECT_EQ(host.wait(), 0);
+  EXPECT_EQ(host.standard_error(), line);
+}
+
+// A stopped process leaves the host running, and the desktop never flags it: the engine finds
+// it unresponsive once it leaves a key press unanswered (a real one, from the X server; a
+// click does not start the engine's watch), and past the bound the host ends it and loads the
+// page again.
+TEST(WebProcess, AProcessThatStopsAnsweringIsEndedAndThePageComesBack) {
+  HostSession host;
+  LoadCount loads(host.view());
+  const pid_t page = page_process_of(getpid());
+  testing::internal::CaptureStderr();
+  kill(page, SIGSTOP);
+  press_key_in(GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(host.window()))), 3, 3, GDK_KEY_2);
+  // The engine's 3 s, the bound and a load, with room for a loaded machine.
+  expect_page_back(host, loads, 0, 60s);
+  const std::string said = testing::internal::GetCapturedStderr();
+  // A process the engine failed to end goes on, so that this test process can end.
+  if (std::ranges::count(web_processes_of(getpid()), page)) kill(page, SIGCONT);
+  EXPECT_NE(said.find("The calculator's page ended (its process stopped answering for " +
+                      std::to_string(app::kUnresponsiveLimit.count()) + " s and was ended); loading it again.\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(page_process_of(getpid()), page);
+  expect_calculator_answers(host);
+}
+
+}  // namespace
+}  // namespace zirfo::test
