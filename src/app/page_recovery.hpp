@@ -20,11 +20,11 @@ enum class PageProcessEnd {
 // How long the page's process may stay unresponsive, as the engine judges it, before the host
 // ends it and loads the page again. The engine calls a process unresponsive once it has left a
 // message unanswered for 3 s. The page does no work that takes longer than a frame (a
-// proportion is a few arithmetic steps, the rest is layout of one small form), so 5 s more
-// (8 s in all) is never a page at work, even on a machine loaded enough to stall a healthy
-// page for a few seconds, and is short enough that a frozen window comes back before a user
-// gives up on it.
-inline constexpr std::chrono::seconds kUnresponsiveLimit{5};
+// proportion is a few arithmetic steps, the rest is layout of one small form), but a healthy
+// page beside CPU-heavy programs has been seen to leave input unanswered for over 5 s, and
+// ending a page that is only slow loses what the user typed: 10 s more (13 s in all) is never
+// a page at work, and still brings a frozen window back before a user gives up on it.
+inline constexpr std::chrono::seconds kUnresponsiveLimit{10};
 
 // Counts the reloads: a page whose process ends right after every load would otherwise be
 // loaded again and again for good.

@@ -23,7 +23,7 @@ TEST(PageRecovery, EachEndNamesItsReasonOnOneLine) {
       {PageProcessEnd::ended_on_request,
        "The calculator's page ended (its process was ended on request); loading it again."},
       {PageProcessEnd::stopped_answering,
-       "The calculator's page ended (its process stopped answering for 5 s and was ended); loading it again."},
+       "The calculator's page ended (its process stopped answering for 10 s and was ended); loading it again."},
   };
   for (const auto& c : cases) {
     PageRecovery recovery;
