@@ -13,9 +13,12 @@ function EqualsSign() {
   return <div class="text-2xl font-light text-gray-400 dark:text-gray-600 mt-5">=</div>;
 }
 
-function FieldGrid({ values, result, labels, accessibleTexts, onFieldChange, onSetResult }) {
+// Each field is keyed by the interface language too: a screen reader keeps the names it once
+// read, so a change of language re-creates the fields for it to read them anew.
+function FieldGrid({ values, result, labels, language, accessibleTexts, onFieldChange, onSetResult }) {
   const [a, b, c, d] = FIELD_KEYS.map((key, index) => (
     <NumberField
+      key={`${key}-${language}`}
       field={key}
       label={labels[key]}
       value={values[key]}
@@ -69,6 +72,7 @@ export function PageShell({ calculator, labels, accessibleTexts, language, theme
                 <p class="text-gray-500 dark:text-gray-400 text-sm mt-1 font-medium">{labels.subtitle}</p>
               </div>
               <button
+                key={language}
                 class="p-2 rounded-full hover:bg-gray-100 dark:hover:bg-gray-800 transition-colors text-gray-400 hover:text-gray-900 dark:hover:text-white outline-none focus:ring-2 focus:ring-blue-500"
                 tabIndex={5}
                 title={labels.clear}
@@ -82,6 +86,7 @@ export function PageShell({ calculator, labels, accessibleTexts, language, theme
                 values={calculator.values}
                 result={calculator.result}
                 labels={labels}
+                language={language}
                 accessibleTexts={accessibleTexts}
                 onFieldChange={actions.setFieldText}
                 onSetResult={actions.selectResultField}
@@ -90,7 +95,7 @@ export function PageShell({ calculator, labels, accessibleTexts, language, theme
             </div>
           </div>
         </div>
-        <Footer theme={theme} language={language} languageName={accessibleTexts.language} actions={actions} />
+        <Footer theme={theme} language={language} accessibleTexts={accessibleTexts} actions={actions} />
       </div>
     </div>
   );

@@ -4,6 +4,7 @@
 
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
+#include "webview/announcer.hpp"
 #include "webview/asset_scheme.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
@@ -69,7 +70,7 @@ Result<HostWindow> create_window(const app::Application& application, const conf
 
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   apply_window_settings(window, view, entry, application.context().default_window_icon);
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));  // the window owns the view
+  add_view_with_announcer(window, GTK_WIDGET(view));
   if (auto bridge = install_bridge(view, application, entry.label); !bridge) {
     gtk_widget_destroy(GTK_WIDGET(window));
     return bridge.error();

@@ -149,13 +149,12 @@ TEST(ScreenReader, NamesEveryControlInTheInterfaceLanguage) {
         "push button: Set THEN (C) as Result Field [en]", "entry: IS (D) [en]",
         "push button: Set IS (D) as Result Field [en]", "push button: Switch to Light Mode [en]",
         "combo box: Language [en]"}},
-      // The theme toggle's title is English in every language (the page shows no other).
       {"de_CH.UTF-8",
        {"push button: Alles löschen [de]", "entry: WENN (A) [de]",
         "push button: WENN (A) als Ergebnisfeld festlegen [de]", "entry: IST (B) [de]",
         "push button: IST (B) als Ergebnisfeld festlegen [de]", "entry: DANN (C) [de]",
         "push button: DANN (C) als Ergebnisfeld festlegen [de]", "entry: IST (D) [de]",
-        "push button: IST (D) als Ergebnisfeld festlegen [de]", "push button: Switch to Light Mode [de]",
+        "push button: IST (D) als Ergebnisfeld festlegen [de]", "push button: Zum hellen Modus wechseln [de]",
         "combo box: Sprache [de]"}},
   };
   for (const Case& c : cases) {
