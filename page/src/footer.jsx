@@ -3,8 +3,8 @@
 import { useRef } from "preact/hooks";
 
 import { openExternally } from "./host-bridge.js";
-import { SHORTCUTS } from "./keyboard.js";
-import { LANGUAGES, LANGUAGE_NAMES } from "./labels.js";
+import { SHORTCUTS, SHORTCUT_DESCRIPTION_IDS } from "./keyboard.js";
+import { LANGUAGES } from "./labels.js";
 import { useFadeIn } from "./motion.js";
 import { MAKER_DOMAIN, PRODUCT_PAGE_URL, VERSION } from "./product.js";
 import { ThemeToggle } from "./theme-toggle.jsx";
@@ -38,8 +38,7 @@ function VersionLine() {
   );
 }
 
-// Keyed by the language it shows, so that a screen reader reads its new name after a change;
-// each option is read as its language's own name while it shows the code.
+// Keyed by the language it shows, so that a screen reader reads its new name after a change.
 function LanguageSelect({ language, accessibleTexts, onChoose }) {
   return (
     <select
@@ -47,15 +46,13 @@ function LanguageSelect({ language, accessibleTexts, onChoose }) {
       class="bg-white dark:bg-[#1e1e1e] text-gray-400 border border-black/10 dark:border-white/10 rounded-lg px-2 py-1 text-xs outline-none hover:text-gray-900 dark:hover:text-gray-200 transition-colors cursor-pointer appearance-none shadow-sm"
       tabIndex={-1}
       aria-label={accessibleTexts.language}
-      aria-description={accessibleTexts.shortcut(SHORTCUTS.language)}
+      aria-describedby={SHORTCUT_DESCRIPTION_IDS.language}
       aria-keyshortcuts={SHORTCUTS.language}
       value={language}
       onChange={(event) => onChoose(event.currentTarget.value)}
     >
       {LANGUAGES.map((code) => (
-        <option value={code} aria-label={LANGUAGE_NAMES[code]}>
-          {code.toUpperCase()}
-        </option>
+        <option value={code}>{code.toUpperCase()}</option>
       ))}
     </select>
   );
@@ -70,7 +67,6 @@ export function Footer({ theme, language, accessibleTexts, actions }) {
           theme={theme}
           language={language}
           name={accessibleTexts.switchTheme[theme]}
-          description={accessibleTexts.shortcut(SHORTCUTS.theme)}
           onToggle={actions.toggleTheme}
         />
       </div>

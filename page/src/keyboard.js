@@ -12,6 +12,14 @@ export const SHORTCUTS = Object.freeze({
   language: "Alt+L",
 });
 
+// The ids of the hidden texts that describe each shortcut's control by its keys (the engine
+// takes a description from aria-describedby, not from aria-description).
+export const SHORTCUT_DESCRIPTION_IDS = Object.freeze({
+  resultField: Object.freeze({ a: "shortcut-a", b: "shortcut-b", c: "shortcut-c", d: "shortcut-d" }),
+  theme: "shortcut-theme",
+  language: "shortcut-language",
+});
+
 const RESULT_FIELD_CODES = { KeyA: "a", KeyB: "b", KeyC: "c", KeyD: "d" };
 
 // The action a key press asks for: { resultField: key }, { theme: true }, { language: true },

@@ -2,7 +2,7 @@
 // marker that makes this field the Result field. It keeps no state; edits are cleaned and
 // reported through onChange.
 import { cleanNumberText } from "./input-cleaning.js";
-import { SHORTCUTS } from "./keyboard.js";
+import { SHORTCUTS, SHORTCUT_DESCRIPTION_IDS } from "./keyboard.js";
 
 // Both states share the base list and append their own; the Result field's transition and
 // backgrounds replace the base ones that set the same property under the same variant.
@@ -42,7 +42,7 @@ function reportEdit(box, onChange) {
 // `accessibleTexts` is the interface language's row of ACCESSIBLE_TEXTS (labels.js). The
 // marker's description names its shortcut in that language, so that a screen reader does not
 // read the English title in its place.
-export function NumberField({ field, label, value, onChange, isCalculated, onSetResult, tabIndex, accessibleTexts }) {
+export function NumberField({ field, label, value, onChange, isCalculated, onSetResult, tabIndex, accessibleTexts, onFocus }) {
   // The label names the box for screen readers; it is not tied to it by `for`, so a click on
   // the label still leaves the focus where it was.
   const labelId = `field-${field}-label`;
@@ -60,12 +60,13 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
           tabIndex={isCalculated ? -1 : tabIndex}
           class={isCalculated ? BOX_RESULT : BOX_EDITABLE}
           onInput={(event) => reportEdit(event.currentTarget, onChange)}
+          onFocus={onFocus}
         />
         <button
           tabIndex={-1}
           title={isCalculated ? RESULT_MARKER_TITLE : SET_RESULT_MARKER_TITLE}
           aria-label={isCalculated ? accessibleTexts.isResultField(label) : accessibleTexts.setResultField(label)}
-          aria-description={accessibleTexts.shortcut(SHORTCUTS.resultField[field])}
+          aria-describedby={SHORTCUT_DESCRIPTION_IDS.resultField[field]}
           aria-keyshortcuts={SHORTCUTS.resultField[field]}
           class={isCalculated ? MARKER_RESULT : MARKER_PLAIN}
           onClick={() => onSetResult(field)}

@@ -3,10 +3,12 @@
 import { useRef } from "preact/hooks";
 
 import { Footer } from "./footer.jsx";
+import { announce } from "./host-bridge.js";
 import { ClearIcon } from "./icons.jsx";
 import { useRiseIn } from "./motion.js";
 import { NumberField } from "./number-field.jsx";
 import { PRODUCT_NAME } from "./product.js";
+import { SHORTCUTS, SHORTCUT_DESCRIPTION_IDS } from "./keyboard.js";
 import { FIELD_KEYS } from "./solver.js";
 
 function EqualsSign() {
@@ -14,7 +16,8 @@ function EqualsSign() {
 }
 
 // Each field is keyed by the interface language too: a screen reader keeps the names it once
-// read, so a change of language re-creates the fields for it to read them anew.
+// read, so a change of language re-creates the fields for it to read them anew. The reader
+// reads an empty field's placeholder "0" as its text, so the window adds that it is empty.
 function FieldGrid({ values, result, labels, language, accessibleTexts, onFieldChange, onSetResult }) {
   const [a, b, c, d] = FIELD_KEYS.map((key, index) => (
     <NumberField
@@ -27,6 +30,7 @@ function FieldGrid({ values, result, labels, language, accessibleTexts, onFieldC
       onSetResult={onSetResult}
       tabIndex={index + 1}
       accessibleTexts={accessibleTexts}
+      onFocus={() => values[key] === "" && announce(`${labels[key]} ${accessibleTexts.empty}`)}
     />
   ));
   return (
@@ -49,6 +53,23 @@ function ResultAnnouncement({ values, result, labels }) {
   return (
     <div role="status" class="sr-only">
       {shown === "" ? "" : `${labels[result]} ${shown}`}
+    </div>
+  );
+}
+
+// What the controls that Tab skips are described by, in the interface language: their keys.
+// Never drawn; a screen reader reads them in place of the controls' English titles.
+function ShortcutDescriptions({ accessibleTexts }) {
+  const described = [
+    ...FIELD_KEYS.map((key) => [SHORTCUT_DESCRIPTION_IDS.resultField[key], SHORTCUTS.resultField[key]]),
+    [SHORTCUT_DESCRIPTION_IDS.theme, SHORTCUTS.theme],
+    [SHORTCUT_DESCRIPTION_IDS.language, SHORTCUTS.language],
+  ];
+  return (
+    <div hidden>
+      {described.map(([id, keys]) => (
+        <span id={id}>{accessibleTexts.shortcut(keys)}</span>
+      ))}
     </div>
   );
 }
@@ -96,6 +117,7 @@ export function PageShell({ calculator, labels, accessibleTexts, language, theme
           </div>
         </div>
         <Footer theme={theme} language={language} accessibleTexts={accessibleTexts} actions={actions} />
+        <ShortcutDescriptions accessibleTexts={accessibleTexts} />
       </div>
     </div>
   );

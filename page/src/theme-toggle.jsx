@@ -5,7 +5,7 @@
 import { useLayoutEffect, useRef, useState } from "preact/hooks";
 
 import { MoonIcon, SunIcon } from "./icons.jsx";
-import { SHORTCUTS } from "./keyboard.js";
+import { SHORTCUTS, SHORTCUT_DESCRIPTION_IDS } from "./keyboard.js";
 import { EASE_OUT, animateToRest } from "./motion.js";
 
 const TITLES = { dark: "Switch to Light Mode", light: "Switch to Dark Mode" };
@@ -26,9 +26,9 @@ function takeOverPose(holder) {
   return pose;
 }
 
-// `name` and `description` are what a screen reader speaks, in the interface language; the
-// button is keyed by that language, so that the reader reads them anew after a change.
-export function ThemeToggle({ theme, language, name, description, onToggle }) {
+// `name` is what a screen reader speaks, in the interface language; the button is keyed by that
+// language, so that the reader reads it anew after a change.
+export function ThemeToggle({ theme, language, name, onToggle }) {
   const [shownTheme, setShownTheme] = useState(theme);
   const holder = useRef(null);
   const leaving = useRef(null);
@@ -74,7 +74,7 @@ export function ThemeToggle({ theme, language, name, description, onToggle }) {
       tabIndex={-1}
       title={TITLES[theme]}
       aria-label={name}
-      aria-description={description}
+      aria-describedby={SHORTCUT_DESCRIPTION_IDS.theme}
       aria-keyshortcuts={SHORTCUTS.theme}
       onClick={onToggle}
     >

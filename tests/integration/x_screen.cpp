@@ -58,6 +58,22 @@ void click_in(unsigned long window, int x, int y, unsigned int button) {
   XCloseDisplay(display);
 }
 
+void press_key_in_focus(unsigned long keysym, const std::vector<unsigned long>& modifiers) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  for (const unsigned long modifier : modifiers) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, CurrentTime);
+  }
+  const KeyCode key = XKeysymToKeycode(display, keysym);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, *modifier), False, CurrentTime);
+  }
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
 void park_pointer() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;

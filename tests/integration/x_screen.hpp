@@ -39,6 +39,11 @@ bool wait_for_pixel(unsigned long window, int x, int y, unsigned long expected, 
 // Moves the pointer to the point of an X window and presses and releases a button there.
 void click_in(unsigned long window, int x, int y, unsigned int button = 1);
 
+// Presses and releases a key through XTest, as a keyboard would, with the modifier keys (X
+// key symbols such as XK_Alt_L) held down around it; the X server sends it to the window
+// that has the keyboard focus.
+void press_key_in_focus(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
+
 // Moves the X pointer to where no window of a test lies (the screen's far corner), so that no
 // control of a window that appears later starts out under it.
 void park_pointer();
