@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/glib_ptr.hpp"
@@ -95,16 +96,18 @@ const Key kReturn{XK_Return};
 Key alt(unsigned long keysym) { return {keysym, {XK_Alt_L}}; }
 
 // One step of a walk: the keys pressed, then the words the reader must speak after them (in
-// any order: the page's own speech and the window's notifications travel apart).
+// any order: the page's own speech and the window's notifications travel apart), and words
+// it must never speak from then on.
 struct Step {
   std::vector<Key> keys;
   std::vector<std::string> words;
+  std::vector<std::string> unheard = {};
 };
 
 struct Walk {
   const char* locale;
   std::vector<Step> steps;
-  // Words never spoken in the walk once the start was heard.
+  // Words never spoken in the walk.
   std::vector<std::string> unheard;
 };
 
@@ -126,8 +129,10 @@ void walk(const ScreenReader& reader, const Walk& walk) {
                            {"XDG_CACHE_HOME", home + "/cache"},
                            {"XDG_CONFIG_HOME", home + "/config"}});
   std::size_t from = before_start;
-  std::optional<std::size_t> after_start;
+  std::vector<std::pair<std::size_t, std::string>> unheard;  // from which utterance on
+  for (const std::string& words : walk.unheard) unheard.emplace_back(before_start, words);
   for (const Step& step : walk.steps) {
+    for (const std::string& words : step.unheard) unheard.emplace_back(from, words);
     for (const Key& key : step.keys) press_key_in_focus(key.keysym, key.modifiers);
     std::size_t next = from;
     for (const std::string& words : step.words) {
@@ -137,12 +142,13 @@ void walk(const ScreenReader& reader, const Walk& walk) {
       next = std::max(next, *at + 1);
     }
     from = next;
-    if (!after_start) after_start = from;
   }
   const std::vector<std::string> texts = reader.spoken();
-  for (const std::string& words : walk.unheard) {
-    for (std::size_t i = *after_start; i < texts.size(); ++i) {
-      EXPECT_EQ(texts[i].find(words), std::string::npos) << walk.locale << ": heard \"" << texts[i] << "\"";
+  for (const auto& [first, words] : unheard) {
+    for (std::size_t i = first; i < texts.size(); ++i) {
+      EXPECT_EQ(texts[i].find(words), std::string::npos)
+          << walk.locale << ": heard \"" << texts[i] << "\" in the walk:\n"
+          << said(texts, before_start);
     }
   }
 }
@@ -176,10 +182,11 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab, kTab, kTab}, {"Alles l\u00f6schen push button"}},
            {{kReturn}, {"Alle Felder gel\u00f6scht"}},
            {{kTab}, {"brelto.ch link"}},
-           // Past the last stop Tab comes back to the first field, not to the view.
-           {{kTab}, {"WENN (A) entry"}},
+           // Past the last stop Tab comes back to the first field, not to the view (which the
+           // reader calls "grayed": it has no name of its own).
+           {{kTab}, {"WENN (A) entry"}, {"grayed"}},
        },
-       {"kordap", "grayed", "IF (A) entry 2", "Set as Result Field"}},
+       {"kordap", "IF (A) entry 2", "Set as Result Field"}},
       {"de_CH.UTF-8",
        {
            {{}, {"WENN (A) entry", "WENN (A) leer"}},
@@ -195,10 +202,10 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab, kTab, kTab}, {"Tout effacer push button"}},
            {{kReturn}, {"Tous les champs sont effac\u00e9s"}},
            {{kTab}, {"brelto.ch link"}},
-           {{kTab}, {"SI (A) entry"}},
+           {{kTab}, {"SI (A) entry"}, {"grayed"}},
        },
        // Nothing the page shows in German is heard in English.
-       {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "WENN (A) entry 2"}},
+       {"kordap", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "WENN (A) entry 2"}},
   };
   for (const Walk& w : walks) walk(reader, w);
 }
