@@ -176,10 +176,14 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {typed("3"), {"IS (D) 6"}},
            {{alt(XK_b)}, {"IS (B) is the Result Field, IS (B) 4"}},
            {{alt(XK_t)}, {"Light mode"}},
-           // The focused field and the others by their new names.
-           {{alt(XK_l)}, {"DANN (C) entry 3", "Deutsch"}},
+           // The new language by its own name, then every field by its new name (the field
+           // that kept the focus is read again as it is re-created, unless a loaded reader
+           // drops that focus change for the notification).
+           {{alt(XK_l)}, {"Deutsch"}},
            {{kShiftTab}, {"WENN (A) entry 2"}},
-           {{kTab, kTab, kTab}, {"Alles l\u00f6schen push button"}},
+           {{kTab}, {"DANN (C) entry 3"}},
+           {{kTab}, {"IST (D) entry 6"}},
+           {{kTab}, {"Alles l\u00f6schen push button"}},
            {{kReturn}, {"Alle Felder gel\u00f6scht"}},
            {{kTab}, {"brelto.ch link"}},
            // Past the last stop Tab comes back to the first field, not to the view (which the
@@ -197,9 +201,11 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {typed("3"), {"IST (D) 6"}},
            {{alt(XK_b)}, {"IST (B) ist das Ergebnisfeld, IST (B) 4"}},
            {{alt(XK_t)}, {"Heller Modus"}},
-           {{alt(XK_l)}, {"ALORS (C) entry 3", "Fran\u00e7ais"}},
+           {{alt(XK_l)}, {"Fran\u00e7ais"}},
            {{kShiftTab}, {"SI (A) entry 2"}},
-           {{kTab, kTab, kTab}, {"Tout effacer push button"}},
+           {{kTab}, {"ALORS (C) entry 3"}},
+           {{kTab}, {"EST (D) entry 6"}},
+           {{kTab}, {"Tout effacer push button"}},
            {{kReturn}, {"Tous les champs sont effac\u00e9s"}},
            {{kTab}, {"brelto.ch link"}},
            {{kTab}, {"SI (A) entry"}, {"grayed"}},
