@@ -3,6 +3,7 @@
 import { useRef } from "preact/hooks";
 
 import { openExternally } from "./host-bridge.js";
+import { SHORTCUTS, SHORTCUT_DESCRIPTION_IDS } from "./keyboard.js";
 import { LANGUAGES } from "./labels.js";
 import { useFadeIn } from "./motion.js";
 import { MAKER_DOMAIN, PRODUCT_PAGE_URL, VERSION } from "./product.js";
@@ -37,12 +38,16 @@ function VersionLine() {
   );
 }
 
-function LanguageSelect({ language, name, onChoose }) {
+// Keyed by the language it shows, so that a screen reader reads its new name after a change.
+function LanguageSelect({ language, accessibleTexts, onChoose }) {
   return (
     <select
+      key={language}
       class="bg-white dark:bg-[#1e1e1e] text-gray-400 border border-black/10 dark:border-white/10 rounded-lg px-2 py-1 text-xs outline-none hover:text-gray-900 dark:hover:text-gray-200 transition-colors cursor-pointer appearance-none shadow-sm"
       tabIndex={-1}
-      aria-label={name}
+      aria-label={accessibleTexts.language}
+      aria-describedby={SHORTCUT_DESCRIPTION_IDS.language}
+      aria-keyshortcuts={SHORTCUTS.language}
       value={language}
       onChange={(event) => onChoose(event.currentTarget.value)}
     >
@@ -53,16 +58,21 @@ function LanguageSelect({ language, name, onChoose }) {
   );
 }
 
-// `languageName` names the language select for screen readers, in the interface language.
-export function Footer({ theme, language, languageName, actions }) {
+// `accessibleTexts` is the interface language's row of ACCESSIBLE_TEXTS (labels.js).
+export function Footer({ theme, language, accessibleTexts, actions }) {
   return (
     <div role="contentinfo" class="w-full max-w-md relative flex items-center justify-center mt-2 px-2">
       <div class="absolute left-2 flex items-center">
-        <ThemeToggle theme={theme} onToggle={actions.toggleTheme} />
+        <ThemeToggle
+          theme={theme}
+          language={language}
+          name={accessibleTexts.switchTheme[theme]}
+          onToggle={actions.toggleTheme}
+        />
       </div>
       <VersionLine />
       <div class="absolute right-2 flex items-center">
-        <LanguageSelect language={language} name={languageName} onChoose={actions.chooseLanguage} />
+        <LanguageSelect language={language} accessibleTexts={accessibleTexts} onChoose={actions.chooseLanguage} />
       </div>
     </div>
   );

@@ -8,3 +8,11 @@ export function openExternally(url) {
     .then(() => window.__ZIRFO_BRIDGE__.invoke("plugin:shell|open", { path: url }))
     .catch(() => {});
 }
+
+// Has the desktop's screen reader speak a text at once, while the focus stays where it is.
+// Nothing waits for the answer: without a screen reader the words go nowhere.
+export function announce(text) {
+  Promise.resolve()
+    .then(() => window.__ZIRFO_BRIDGE__.invoke("plugin:window|announce", { text }))
+    .catch(() => {});
+}

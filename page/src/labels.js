@@ -12,39 +12,81 @@ export const LABELS = Object.freeze({
 });
 
 // What a screen reader says where the page shows no text of its own, or shows the same English
-// text in every language: the language select's name, and each Result marker's name, which
-// names the marker's field by its label.
+// text in every language: the language select's name, each Result marker's name (naming its
+// field by its label), the theme toggle's name, what each keyboard shortcut is called, and the
+// words the window speaks after a change (an empty result, a cleared page, the theme now shown).
 export const ACCESSIBLE_TEXTS = Object.freeze({
   en: {
     language: "Language",
     setResultField: (label) => `Set ${label} as Result Field`,
     isResultField: (label) => `${label} is the Result Field`,
+    switchTheme: { dark: "Switch to Light Mode", light: "Switch to Dark Mode" },
+    theme: { dark: "Dark mode", light: "Light mode" },
+    shortcut: (keys) => `Shortcut ${keys}`,
+    empty: "empty",
+    cleared: "All fields cleared",
   },
   de: {
     language: "Sprache",
     setResultField: (label) => `${label} als Ergebnisfeld festlegen`,
     isResultField: (label) => `${label} ist das Ergebnisfeld`,
+    switchTheme: { dark: "Zum hellen Modus wechseln", light: "Zum dunklen Modus wechseln" },
+    theme: { dark: "Dunkler Modus", light: "Heller Modus" },
+    shortcut: (keys) => `Tastenk\u00fcrzel ${keys}`,
+    empty: "leer",
+    cleared: "Alle Felder gel\u00f6scht",
   },
   fr: {
     language: "Langue",
     setResultField: (label) => `D\u00e9finir ${label} comme champ de r\u00e9sultat`,
     isResultField: (label) => `${label} est le champ de r\u00e9sultat`,
+    switchTheme: { dark: "Passer au mode clair", light: "Passer au mode sombre" },
+    theme: { dark: "Mode sombre", light: "Mode clair" },
+    shortcut: (keys) => `Raccourci ${keys}`,
+    empty: "vide",
+    cleared: "Tous les champs sont effac\u00e9s",
   },
   it: {
     language: "Lingua",
     setResultField: (label) => `Imposta ${label} come campo del risultato`,
     isResultField: (label) => `${label} \u00e8 il campo del risultato`,
+    switchTheme: { dark: "Passa alla modalit\u00e0 chiara", light: "Passa alla modalit\u00e0 scura" },
+    theme: { dark: "Modalit\u00e0 scura", light: "Modalit\u00e0 chiara" },
+    shortcut: (keys) => `Scorciatoia ${keys}`,
+    empty: "vuoto",
+    cleared: "Tutti i campi cancellati",
   },
   rm: {
     language: "Lingua",
     setResultField: (label) => `Definir ${label} sco champ da resultat`,
     isResultField: (label) => `${label} \u00e8 il champ da resultat`,
+    switchTheme: { dark: "Midar al modus cler", light: "Midar al modus stgir" },
+    theme: { dark: "Modus stgir", light: "Modus cler" },
+    shortcut: (keys) => `Cumbinaziun da tastas ${keys}`,
+    empty: "vid",
+    cleared: "Tut ils champs stizzads",
   },
   ro: {
     language: "Limb\u0103",
     setResultField: (label) => `Seteaz\u0103 ${label} ca c\u00e2mp de rezultat`,
     isResultField: (label) => `${label} este c\u00e2mpul de rezultat`,
+    switchTheme: { dark: "Comut\u0103 la modul luminos", light: "Comut\u0103 la modul \u00eentunecat" },
+    theme: { dark: "Mod \u00eentunecat", light: "Mod luminos" },
+    shortcut: (keys) => `Comand\u0103 rapid\u0103 ${keys}`,
+    empty: "gol",
+    cleared: "Toate c\u00e2mpurile au fost \u0219terse",
   },
+});
+
+// Each language's own name, as a screen reader speaks the language select's options (the
+// options show the codes).
+export const LANGUAGE_NAMES = Object.freeze({
+  en: "English",
+  de: "Deutsch",
+  fr: "Fran\u00e7ais",
+  it: "Italiano",
+  rm: "Rumantsch",
+  ro: "Rom\u00e2n\u0103",
 });
 
 // In the order the language select offers them.

@@ -3,6 +3,7 @@
 // reported through onChange.
 import { copyWholeText, insertPastedNumber } from "./field-clipboard.js";
 import { cleanNumberText } from "./input-cleaning.js";
+import { SHORTCUTS, SHORTCUT_DESCRIPTION_IDS } from "./keyboard.js";
 
 // Both states share the base list and append their own; the Result field's transition and
 // backgrounds replace the base ones that set the same property under the same variant.
@@ -39,8 +40,10 @@ function reportEdit(box, onChange) {
   onChange(cleaned);
 }
 
-// `accessibleTexts` is the interface language's row of ACCESSIBLE_TEXTS (labels.js).
-export function NumberField({ field, label, value, onChange, isCalculated, onSetResult, tabIndex, accessibleTexts }) {
+// `accessibleTexts` is the interface language's row of ACCESSIBLE_TEXTS (labels.js). The
+// marker's description names its shortcut in that language, so that a screen reader does not
+// read the English title in its place.
+export function NumberField({ field, label, value, onChange, isCalculated, onSetResult, tabIndex, accessibleTexts, onFocus }) {
   // The label names the box for screen readers; it is not tied to it by `for`, so a click on
   // the label still leaves the focus where it was.
   const labelId = `field-${field}-label`;
@@ -60,11 +63,14 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
           onInput={(event) => reportEdit(event.currentTarget, onChange)}
           onbeforeinput={insertPastedNumber}
           onCopy={isCalculated ? copyWholeText : undefined}
+          onFocus={onFocus}
         />
         <button
           tabIndex={-1}
           title={isCalculated ? RESULT_MARKER_TITLE : SET_RESULT_MARKER_TITLE}
           aria-label={isCalculated ? accessibleTexts.isResultField(label) : accessibleTexts.setResultField(label)}
+          aria-describedby={SHORTCUT_DESCRIPTION_IDS.resultField[field]}
+          aria-keyshortcuts={SHORTCUTS.resultField[field]}
           class={isCalculated ? MARKER_RESULT : MARKER_PLAIN}
           onClick={() => onSetResult(field)}
         />

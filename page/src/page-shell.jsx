@@ -3,19 +3,25 @@
 import { useRef } from "preact/hooks";
 
 import { Footer } from "./footer.jsx";
+import { announce } from "./host-bridge.js";
 import { ClearIcon } from "./icons.jsx";
 import { useRiseIn } from "./motion.js";
 import { NumberField } from "./number-field.jsx";
 import { PRODUCT_NAME } from "./product.js";
+import { SHORTCUTS, SHORTCUT_DESCRIPTION_IDS } from "./keyboard.js";
 import { FIELD_KEYS } from "./solver.js";
 
 function EqualsSign() {
   return <div class="text-2xl font-light text-gray-400 dark:text-gray-600 mt-5">=</div>;
 }
 
-function FieldGrid({ values, result, labels, accessibleTexts, onFieldChange, onSetResult }) {
+// Each field is keyed by the interface language too: a screen reader keeps the names it once
+// read, so a change of language re-creates the fields for it to read them anew. The reader
+// reads an empty field's placeholder "0" as its text, so the window adds that it is empty.
+function FieldGrid({ values, result, labels, language, accessibleTexts, onFieldChange, onSetResult }) {
   const [a, b, c, d] = FIELD_KEYS.map((key, index) => (
     <NumberField
+      key={`${key}-${language}`}
       field={key}
       label={labels[key]}
       value={values[key]}
@@ -24,6 +30,7 @@ function FieldGrid({ values, result, labels, accessibleTexts, onFieldChange, onS
       onSetResult={onSetResult}
       tabIndex={index + 1}
       accessibleTexts={accessibleTexts}
+      onFocus={() => values[key] === "" && announce(`${labels[key]} ${accessibleTexts.empty}`)}
     />
   ));
   return (
@@ -50,6 +57,23 @@ function ResultAnnouncement({ values, result, labels }) {
   );
 }
 
+// What the controls that Tab skips are described by, in the interface language: their keys.
+// Never drawn; a screen reader reads them in place of the controls' English titles.
+function ShortcutDescriptions({ accessibleTexts }) {
+  const described = [
+    ...FIELD_KEYS.map((key) => [SHORTCUT_DESCRIPTION_IDS.resultField[key], SHORTCUTS.resultField[key]]),
+    [SHORTCUT_DESCRIPTION_IDS.theme, SHORTCUTS.theme],
+    [SHORTCUT_DESCRIPTION_IDS.language, SHORTCUTS.language],
+  ];
+  return (
+    <div hidden>
+      {described.map(([id, keys]) => (
+        <span id={id}>{accessibleTexts.shortcut(keys)}</span>
+      ))}
+    </div>
+  );
+}
+
 // The theme wrapper's `lang` lets a screen reader speak the labels in their own language; the
 // document keeps its own. The card is the main landmark and the footer row the page's footer.
 export function PageShell({ calculator, labels, accessibleTexts, language, theme, actions }) {
@@ -69,6 +93,7 @@ export function PageShell({ calculator, labels, accessibleTexts, language, theme
                 <p class="text-gray-500 dark:text-gray-400 text-sm mt-1 font-medium">{labels.subtitle}</p>
               </div>
               <button
+                key={language}
                 class="p-2 rounded-full hover:bg-gray-100 dark:hover:bg-gray-800 transition-colors text-gray-400 hover:text-gray-900 dark:hover:text-white outline-none focus:ring-2 focus:ring-blue-500"
                 tabIndex={5}
                 title={labels.clear}
@@ -82,6 +107,7 @@ export function PageShell({ calculator, labels, accessibleTexts, language, theme
                 values={calculator.values}
                 result={calculator.result}
                 labels={labels}
+                language={language}
                 accessibleTexts={accessibleTexts}
                 onFieldChange={actions.setFieldText}
                 onSetResult={actions.selectResultField}
@@ -90,7 +116,8 @@ export function PageShell({ calculator, labels, accessibleTexts, language, theme
             </div>
           </div>
         </div>
-        <Footer theme={theme} language={language} languageName={accessibleTexts.language} actions={actions} />
+        <Footer theme={theme} language={language} accessibleTexts={accessibleTexts} actions={actions} />
+        <ShortcutDescriptions accessibleTexts={accessibleTexts} />
       </div>
     </div>
   );

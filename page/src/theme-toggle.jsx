@@ -5,6 +5,7 @@
 import { useLayoutEffect, useRef, useState } from "preact/hooks";
 
 import { MoonIcon, SunIcon } from "./icons.jsx";
+import { SHORTCUTS, SHORTCUT_DESCRIPTION_IDS } from "./keyboard.js";
 import { EASE_OUT, animateToRest } from "./motion.js";
 
 const TITLES = { dark: "Switch to Light Mode", light: "Switch to Dark Mode" };
@@ -25,10 +26,19 @@ function takeOverPose(holder) {
   return pose;
 }
 
-export function ThemeToggle({ theme, onToggle }) {
+// `name` is what a screen reader speaks, in the interface language; the button is keyed by that
+// language, so that the reader reads it anew after a change.
+export function ThemeToggle({ theme, language, name, onToggle }) {
   const [shownTheme, setShownTheme] = useState(theme);
   const holder = useRef(null);
   const leaving = useRef(null);
+  const mounted = useRef(false);
+
+  // A button re-created for a new language shows its icon at rest at once.
+  useLayoutEffect(() => {
+    if (mounted.current && !leaving.current) Object.assign(holder.current.style, REST_STYLE);
+    mounted.current = true;
+  }, [language]);
 
   // Every holder turns in when it is inserted, the first one at mount.
   useLayoutEffect(() => {
@@ -59,9 +69,13 @@ export function ThemeToggle({ theme, onToggle }) {
 
   return (
     <button
+      key={language}
       class="flex items-center justify-center bg-white dark:bg-[#1e1e1e] text-gray-400 border border-black/10 dark:border-white/10 rounded-lg p-1.5 hover:text-gray-900 dark:hover:text-gray-200 transition-colors shadow-sm focus:outline-none"
       tabIndex={-1}
       title={TITLES[theme]}
+      aria-label={name}
+      aria-describedby={SHORTCUT_DESCRIPTION_IDS.theme}
+      aria-keyshortcuts={SHORTCUTS.theme}
       onClick={onToggle}
     >
       <div key={shownTheme} ref={holder}>

@@ -6,7 +6,7 @@
 namespace zirfo::plugins {
 namespace {
 
-using Handler = std::function<CommandResult(const Caller&)>;
+using Handler = std::function<CommandResult(const Json& arguments, const Caller&)>;
 
 // A built-in plugin: a fixed table of the commands it answers, all on the main thread.
 class BuiltinPlugin final : public Plugin {
@@ -16,10 +16,10 @@ class BuiltinPlugin final : public Plugin {
 
   std::string_view name() const override { return name_; }
 
-  CommandResult handle(std::string_view command, const Json&, const Caller& caller) const override {
+  CommandResult handle(std::string_view command, const Json& arguments, const Caller& caller) const override {
     const auto handler = handlers_.find(command);
     if (handler == handlers_.end()) return command_not_found(command);
-    return handler->second(caller);
+    return handler->second(arguments, caller);
   }
 
  private:
@@ -31,14 +31,28 @@ constexpr const char* kNoWindowText = "window not found";
 
 // A window command answers from the live window the call came from.
 Handler from_window(std::function<Json(const WindowAccess&)> read) {
-  return [read = std::move(read)](const Caller& caller) -> CommandResult {
+  return [read = std::move(read)](const Json&, const Caller& caller) -> CommandResult {
     if (!caller.window) return Error{kNoWindowText};
     return read(*caller.window);
   };
 }
 
 Handler constant(Json value) {
-  return [value = std::move(value)](const Caller&) -> CommandResult { return value; };
+  return [value = std::move(value)](const Json&, const Caller&) -> CommandResult { return value; };
+}
+
+constexpr const char* kAnnounceArgumentsText = "invalid args for command announce: expected {\"text\": string}";
+
+// The page's words for a screen reader: the engine passes on no change that the reader
+// speaks while the user stays in a field, so the window speaks them from the host's side.
+CommandResult announce(const Json& arguments, const Caller& caller) {
+  if (!arguments.is_object() || arguments.size() != 1 || !arguments.contains("text") ||
+      !arguments["text"].is_string()) {
+    return Error{kAnnounceArgumentsText};
+  }
+  if (!caller.window) return Error{kNoWindowText};
+  caller.window->announce(arguments["text"].get<std::string>());
+  return Json(nullptr);
 }
 
 }  // namespace
@@ -60,7 +74,8 @@ std::vector<std::unique_ptr<Plugin>> builtin_plugins(const PackageIdentity& pack
                        return Json{{"width", size.width}, {"height", size.height}};
                      })},
                     {"scale_factor", from_window([](const WindowAccess& w) { return Json(w.scale_factor()); })},
-                    {"is_resizable", from_window([](const WindowAccess& w) { return Json(w.is_resizable()); })}}));
+                    {"is_resizable", from_window([](const WindowAccess& w) { return Json(w.is_resizable()); })},
+                    {"announce", announce}}));
   return plugins;
 }
 

@@ -31,6 +31,8 @@ class WindowAccess {
   virtual PixelSize inner_size() const = 0;
   virtual double scale_factor() const = 0;
   virtual bool is_resizable() const = 0;
+  // Has the desktop's screen reader speak `text` at once, wherever the keyboard focus is.
+  virtual void announce(const std::string& text) const = 0;
 };
 
 // Who sent a command.

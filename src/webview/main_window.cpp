@@ -4,6 +4,7 @@
 
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
+#include "webview/announcer.hpp"
 #include "webview/close_keys.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
@@ -61,7 +62,8 @@ Result<HostWindow> create_window(const app::Application& application, const conf
   apply_view_settings(WEBKIT_WEB_VIEW(view), entry);
 
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));  // the window owns the view
+  // In the window before its settings, which size the window from the view's place in it.
+  add_view_with_announcer(window, GTK_WIDGET(view));
   apply_window_settings(window, view, entry, application.context().default_window_icon);
   if (auto bridge = install_bridge(view, application, entry.label); !bridge) {
     gtk_widget_destroy(GTK_WIDGET(window));

@@ -81,18 +81,19 @@ GtkWidget* new_message(ZirfoWebView* view) {
   return message;
 }
 
-// The view moves into a stack beside the message the first time; the window owns both.
+// The view moves into a stack beside the message the first time, and the stack takes the
+// view's place in what held it.
 void show_message(ZirfoWebView* view) {
   Recovery& recovery = view->recovery;
   if (!recovery.pages) {
-    GtkWindow* window = window_of(WEBKIT_WEB_VIEW(view));
+    GtkWidget* holder = gtk_widget_get_parent(GTK_WIDGET(view));
     const auto kept = GRefPtr<GtkWidget>::ref(GTK_WIDGET(view));  // while it has no parent
-    gtk_container_remove(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_container_remove(GTK_CONTAINER(holder), GTK_WIDGET(view));
     recovery.pages = GTK_STACK(gtk_stack_new());
     gtk_container_add(GTK_CONTAINER(recovery.pages), GTK_WIDGET(view));
     recovery.message = new_message(view);
     gtk_container_add(GTK_CONTAINER(recovery.pages), recovery.message);
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(recovery.pages));
+    gtk_container_add(GTK_CONTAINER(holder), GTK_WIDGET(recovery.pages));
     gtk_widget_show(GTK_WIDGET(recovery.pages));
   }
   gtk_stack_set_visible_child(recovery.pages, recovery.message);

@@ -1,5 +1,7 @@
 #include "webview/window_access.hpp"
 
+#include "webview/announcer.hpp"
+
 namespace zirfo::webview {
 
 std::string GtkWindowAccess::title() const {
@@ -18,5 +20,7 @@ plugins::PixelSize GtkWindowAccess::inner_size() const {
 double GtkWindowAccess::scale_factor() const { return gtk_widget_get_scale_factor(GTK_WIDGET(window_)); }
 
 bool GtkWindowAccess::is_resizable() const { return gtk_window_get_resizable(window_); }
+
+void GtkWindowAccess::announce(const std::string& text) const { webview::announce(window_, text); }
 
 }  // namespace zirfo::webview

@@ -15,6 +15,7 @@ class GtkWindowAccess final : public plugins::WindowAccess {
   plugins::PixelSize inner_size() const override;
   double scale_factor() const override;
   bool is_resizable() const override;
+  void announce(const std::string& text) const override;
 
  private:
   GtkWindow* window_;

@@ -144,9 +144,10 @@ TEST_F(Calculator, EditsAreCleanedAsTheyAreTyped) {
   EXPECT_EQ(host.eval("document.querySelector(`" + box('a') + "`).value"), quoted("17.2"));
 }
 
-TEST_F(Calculator, TabVisitsTheEditableBoxesThenClear) {
-  std::vector<std::string> visited;
-  for (int i = 0; i < 5; ++i) {
+TEST_F(Calculator, StartsInTheFirstBoxAndTabVisitsTheOtherEditableBoxesThenClear) {
+  ASSERT_TRUE(host.wait_for("document.activeElement === document.querySelector('#root input')"));
+  std::vector<std::string> visited{focused()};
+  for (int i = 0; i < 4; ++i) {
     host.press_key(GDK_KEY_Tab);
     visited.push_back(focused());
   }

@@ -44,11 +44,11 @@ TEST(CloseKeys, AskTheWindowToCloseAsTheWindowManagerDoesWhileAFieldHasTheFocus)
   const auto [x, y] = centre_of(host, calculator_page::box('a'));
   click_in(window, x, y);
   ASSERT_TRUE(host.wait_for("document.activeElement === document.querySelector(`" + calculator_page::box('a') + "`)"));
-  for (const unsigned long key : kCloseKeys) press_key_on_screen(key, true);
+  for (const unsigned long key : kCloseKeys) press_key_in_focus(key, {XK_Control_L});
   EXPECT_TRUE(pump_until([&] { return asked == 2; })) << asked;
   // Typed into the field, the letter alone is a letter (and the field takes no letters).
-  press_key_on_screen(XK_q, false);
-  press_key_on_screen(XK_1, false);
+  press_key_in_focus(XK_q);
+  press_key_in_focus(XK_1);
   EXPECT_TRUE(host.wait_for("document.querySelector(`" + calculator_page::box('a') + "`).value === '1'"));
   EXPECT_EQ(asked, 2);
 }
@@ -72,7 +72,7 @@ TEST(CloseKeys, CloseTheExecutableWithZeroAndKeepThePreferenceChangedJustBefore)
     click_in(window, toggle.first, toggle.second);
     ASSERT_TRUE(wait_for_pixel(window, 4, 4, 0xffffff, 20s)) << "the click did not switch themes";
     click_in(window, field.first, field.second);
-    press_key_on_screen(key, true);  // at once, as a user closing right after the change
+    press_key_in_focus(key, {XK_Control_L});  // at once, as a user closing right after the change
     EXPECT_EQ(host.wait(), 0) << host.standard_error();
     EXPECT_EQ(host.standard_error(), "");
 

@@ -163,13 +163,18 @@ std::string focused(HostSession& host) {
 
 TEST_F(PageLayout, MakerLinkAsksTheHostToOpenTheProductPageOncePerActivation) {
   const std::string address = host.eval("location.href");
-  std::vector<std::string> visited;
+  // The focus starts in the first box; past the link, Tab comes back to it, and Shift+Tab
+  // goes back to the link, never to the view itself.
+  ASSERT_TRUE(host.wait_for("document.activeElement === document.querySelector('#root input')"));
+  std::vector<std::string> visited{focused(host)};
   for (int i = 0; i < 6; ++i) {
     host.press_key(GDK_KEY_Tab);
     visited.push_back(focused(host));
   }
-  EXPECT_EQ(visited,
-            (std::vector<std::string>{R"("a")", R"("b")", R"("c")", R"("d")", R"("Clear all")", R"("brelto.ch")"}));
+  host.press_key(GDK_KEY_Tab, GDK_SHIFT_MASK);
+  visited.push_back(focused(host));
+  EXPECT_EQ(visited, (std::vector<std::string>{R"("a")", R"("b")", R"("c")", R"("d")", R"("Clear all")",
+                                               R"("brelto.ch")", R"("a")", R"("brelto.ch")"}));
 
   host.press_key(GDK_KEY_Return);
   ASSERT_TRUE(launchers.wait_for_starts("xdg-open", 1));

@@ -7,7 +7,7 @@ namespace zirfo::test {
 TEST(PageLoad, ServesTheEntryDocumentAndRunsThePageScript) {
   HostSession host;
   EXPECT_EQ(host.eval("location.origin"), "\"zirfo://localhost\"");
-  EXPECT_EQ(host.eval("document.title"), "\"kordap\"");
+  EXPECT_EQ(host.eval("document.title"), "\"breltoZIRFO\"");
   EXPECT_EQ(host.eval("document.getElementById('root').childElementCount > 0"), "true");
 }
 

@@ -237,7 +237,9 @@ TEST_F(Stylesheet, CombinedDarkAndHoverUtilitiesOutrankTheSingleOnes) {
 
 TEST_F(Stylesheet, ClearButtonShowsItsRingWheneverItHasFocus) {
   const std::string focused = "\"" + shadow_stack(kBlue500, "") + "\"";
-  for (int i = 0; i < 5; ++i) host.press_key(GDK_KEY_Tab);
+  // The focus starts in the first box, four Tab stops before Clear.
+  ASSERT_TRUE(host.wait_for("document.activeElement === document.querySelector('#root input')"));
+  for (int i = 0; i < 4; ++i) host.press_key(GDK_KEY_Tab);
   ASSERT_EQ(host.eval("document.activeElement.matches(`" + std::string(kClearButton) + "`)"), "true");
   EXPECT_EQ(computed(kClearButton, "box-shadow"), focused);
   EXPECT_EQ(computed(kClearButton, "outline-style"), "\"none\"");

@@ -55,13 +55,16 @@ void move_pointer_into(Display* display, unsigned long window, int x, int y) {
   XTestFakeMotionEvent(display, DefaultScreen(display), root_x, root_y, CurrentTime);
 }
 
-void press_key(Display* display, unsigned long keysym, bool with_control) {
-  const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+void press_key(Display* display, unsigned long keysym, const std::vector<unsigned long>& modifiers) {
+  for (const unsigned long modifier : modifiers) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, modifier), True, CurrentTime);
+  }
   const KeyCode key = XKeysymToKeycode(display, keysym);
-  if (with_control) XTestFakeKeyEvent(display, control, True, CurrentTime);
   XTestFakeKeyEvent(display, key, True, CurrentTime);
   XTestFakeKeyEvent(display, key, False, CurrentTime);
-  if (with_control) XTestFakeKeyEvent(display, control, False, CurrentTime);
+  for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, *modifier), False, CurrentTime);
+  }
 }
 
 }  // namespace
@@ -76,10 +79,10 @@ void click_in(unsigned long window, int x, int y, unsigned int button) {
   XCloseDisplay(display);
 }
 
-void press_key_on_screen(unsigned long keysym, bool with_control) {
+void press_key_in_focus(unsigned long keysym, const std::vector<unsigned long>& modifiers) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
-  press_key(display, keysym, with_control);
+  press_key(display, keysym, modifiers);
   XFlush(display);
   XCloseDisplay(display);
 }
@@ -88,7 +91,7 @@ void press_key_in(unsigned long window, int x, int y, unsigned long keysym) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
   move_pointer_into(display, window, x, y);
-  press_key(display, keysym, false);
+  press_key(display, keysym, {});
   XFlush(display);
   XCloseDisplay(display);
 }

@@ -39,9 +39,10 @@ bool wait_for_pixel(unsigned long window, int x, int y, unsigned long expected, 
 // Moves the pointer to the point of an X window and presses and releases a button there.
 void click_in(unsigned long window, int x, int y, unsigned int button = 1);
 
-// Presses and releases a key (an X keysym) through XTest, with Control held when asked: what
-// the window with the keyboard focus gets as a user's key press.
-void press_key_on_screen(unsigned long keysym, bool with_control);
+// Presses and releases a key through XTest, as a keyboard would, with the modifier keys (X
+// key symbols such as XK_Alt_L) held down around it; the X server sends it to the window
+// that has the keyboard focus.
+void press_key_in_focus(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
 
 // Moves the pointer to the point of an X window and presses and releases the key of a keysym
 // there (the window takes the keyboard where the pointer is).

@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { describe, test } from "node:test";
 
-import { ACCESSIBLE_TEXTS, LABELS, LANGUAGES, startLanguage } from "../../page/src/labels.js";
+import { ACCESSIBLE_TEXTS, LABELS, LANGUAGES, LANGUAGE_NAMES, startLanguage } from "../../page/src/labels.js";
 import {
   LANGUAGE_KEY,
   THEME_KEY,
@@ -93,4 +93,22 @@ test("every language names the language select, and each Result marker by its fi
   }
   assert.equal(ACCESSIBLE_TEXTS.en.setResultField(LABELS.en.a), "Set IF (A) as Result Field");
   assert.equal(ACCESSIBLE_TEXTS.ro.setResultField(LABELS.ro.a), "Seteaz\u0103 DAC\u0102 (A) ca c\u00e2mp de rezultat");
+});
+
+test("every language has each spoken text of its own, and every language its own name", () => {
+  const spoken = (row) => [
+    row.switchTheme.dark, row.switchTheme.light, row.theme.dark, row.theme.light, row.shortcut("Alt+T"), row.empty,
+    row.cleared,
+  ];
+  const english = spoken(ACCESSIBLE_TEXTS.en);
+  for (const code of LANGUAGES) {
+    assert.deepEqual(Object.keys(ACCESSIBLE_TEXTS[code]), Object.keys(ACCESSIBLE_TEXTS.en), code);
+    const texts = spoken(ACCESSIBLE_TEXTS[code]);
+    for (const [i, text] of texts.entries()) {
+      assert.ok(text.length > 0 && text === text.normalize("NFC"), `${code}: ${text}`);
+      if (code !== "en") assert.notEqual(text, english[i], `${code} speaks English: ${text}`);
+    }
+  }
+  assert.deepEqual(Object.keys(LANGUAGE_NAMES), LANGUAGES);
+  assert.deepEqual(Object.values(LANGUAGE_NAMES), ["English", "Deutsch", "Fran\u00e7ais", "Italiano", "Rumantsch", "Rom\u00e2n\u0103"]);
 });

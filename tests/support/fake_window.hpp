@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/configuration.hpp"
 #include "plugins/plugin.hpp"
@@ -27,9 +28,14 @@ class FakeWindow final : public plugins::WindowAccess {
   plugins::PixelSize inner_size() const override { return properties_.inner_size; }
   double scale_factor() const override { return properties_.scale_factor; }
   bool is_resizable() const override { return properties_.resizable; }
+  void announce(const std::string& text) const override { announced_.push_back(text); }
+
+  // What the window was asked to announce, in order.
+  const std::vector<std::string>& announced() const { return announced_; }
 
  private:
   Properties properties_;
+  mutable std::vector<std::string> announced_;
 };
 
 }  // namespace zirfo::test

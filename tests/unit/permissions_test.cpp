@@ -58,7 +58,7 @@ std::vector<KnownCommand> every_manifest_command() {
   return commands;
 }
 
-TEST(PermissionManifests, Know165CommandsThrough330Permissions) {
+TEST(PermissionManifests, Know166CommandsThrough332Permissions) {
   std::set<CommandName> commands;
   std::size_t permissions = 0;
   for (const auto& manifest : acl::permission_manifests()) {
@@ -71,16 +71,16 @@ TEST(PermissionManifests, Know165CommandsThrough330Permissions) {
       }
     }
   }
-  EXPECT_EQ(commands.size(), 165u);
-  EXPECT_EQ(permissions, 330u);
+  EXPECT_EQ(commands.size(), 166u);
+  EXPECT_EQ(permissions, 332u);
   EXPECT_EQ(acl::allow_identifier("set_title"), "allow-set-title");
   EXPECT_EQ(acl::deny_identifier("create_webview_window"), "deny-create-webview-window");
 }
 
-TEST(PermissionTables, GrantEightyNineCommandsToTheMainWindowForLocalPages) {
+TEST(PermissionTables, GrantNinetyCommandsToTheMainWindowForLocalPages) {
   auto tables = acl::resolve(acl::program_capability(), acl::permission_manifests());
   ASSERT_TRUE(tables.ok()) << tables.error().message;
-  EXPECT_EQ(tables->allowed.size(), 89u);
+  EXPECT_EQ(tables->allowed.size(), 90u);
   const acl::Grant expected{true, "", {"main"}, {}, std::nullopt};
   for (const auto& [command, grants] : tables->allowed) {
     EXPECT_EQ(grants, std::vector<acl::Grant>{expected}) << command.text();
@@ -136,6 +136,7 @@ TEST(CommandCheck, AnswersEveryManifestCommandFromTheMainWindow) {
       {"plugin:window|inner_size", "ok {\"height\":960,\"width\":1000}"},
       {"plugin:window|scale_factor", "ok 2.0"},
       {"plugin:window|is_resizable", "ok false"},
+      {"plugin:window|announce", "error invalid args for command announce: expected {\"text\": string}"},
       {"plugin:shell|open", "passes to shell open"},
   };
   for (const auto& command : every_manifest_command()) {
@@ -151,6 +152,34 @@ TEST(CommandCheck, AnswersEveryManifestCommandFromTheMainWindow) {
       expected = "error Command " + std::string(command.name.command()) + " not found";
     }
     EXPECT_EQ(answer(*application, name, kLocalOrigin), expected) << name;
+  }
+}
+
+TEST(CommandCheck, AnnouncesOnlyOneTextToTheCallingWindow) {
+  const auto application = program();
+  ipc::CommandRouter router(application->context().permissions, application->plugins());
+  const std::string refusal = "invalid args for command announce: expected {\"text\": string}";
+  const std::vector<std::pair<Json, std::string>> cases = {
+      {Json{{"text", "IS (D) 6"}}, ""},
+      {Json{{"text", ""}}, ""},
+      {Json::object(), refusal},
+      {Json{{"text", 6}}, refusal},
+      {Json{{"text", "IS (D) 6"}, {"politely", true}}, refusal},
+      {Json::array({"IS (D) 6"}), refusal},
+  };
+  for (const auto& [arguments, error] : cases) {
+    auto decision = router.route("plugin:window|announce", arguments, {"main", "main", kLocalOrigin});
+    const auto& prepared = std::get<ipc::PreparedCommand>(decision);
+    const test::FakeWindow window;
+    auto result = prepared.run({"main", "main", &window});
+    if (error.empty()) {
+      ASSERT_TRUE(result.ok()) << result.error().message;
+      EXPECT_EQ(window.announced(), std::vector<std::string>{arguments["text"].get<std::string>()});
+    } else {
+      ASSERT_FALSE(result.ok()) << arguments.dump();
+      EXPECT_EQ(result.error().message, error);
+      EXPECT_TRUE(window.announced().empty());
+    }
   }
 }
 

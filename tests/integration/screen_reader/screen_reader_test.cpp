@@ -123,15 +123,22 @@ class ReadProgram {
   HostProcess process_;
 };
 
-// What a screen reader says for each control of the page, in order: its role, its name and, in
-// brackets, the language it speaks that name in.
+std::string description_of(AtspiAccessible* node) {
+  return owned_text(atspi_accessible_get_description(node, nullptr));
+}
+
+// What a screen reader says for the document and each control of the page, in order: its role,
+// its name, its description in parentheses where it has one and, in brackets, the language it
+// speaks them in.
 std::vector<std::string> controls_of(const std::vector<Accessible>& tree) {
   std::vector<std::string> controls;
   for (const Accessible& node : tree) {
     const AtspiRole role = atspi_accessible_get_role(node.get(), nullptr);
-    if (role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_PUSH_BUTTON || role == ATSPI_ROLE_COMBO_BOX) {
+    if (role == ATSPI_ROLE_DOCUMENT_WEB || role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_PUSH_BUTTON ||
+        role == ATSPI_ROLE_COMBO_BOX || role == ATSPI_ROLE_MENU_ITEM) {
+      const std::string description = description_of(node.get());
       controls.push_back(owned_text(atspi_accessible_get_role_name(node.get(), nullptr)) + ": " + name_of(node.get()) +
-                         " [" + language_of(node.get()) + "]");
+                         (description.empty() ? "" : " (" + description + ")") + " [" + language_of(node.get()) + "]");
     }
   }
   return controls;
@@ -142,21 +149,37 @@ TEST(ScreenReader, NamesEveryControlInTheInterfaceLanguage) {
     const char* locale;
     std::vector<std::string> controls;
   };
+  // The controls that Tab skips are described by their keys; the language options are the
+  // codes the select shows (the engine names an option by its text alone).
+  const auto options = [](const char* language) {
+    std::vector<std::string> items;
+    for (const char* code : {"EN", "DE", "FR", "IT", "RM", "RO"}) {
+      items.push_back(std::string("menu item: ") + code + " [" + language + "]");
+    }
+    return items;
+  };
+  const auto with = [](std::vector<std::string> controls, const std::vector<std::string>& more) {
+    controls.insert(controls.end(), more.begin(), more.end());
+    return controls;
+  };
   const Case cases[] = {
       {"C.UTF-8",
-       {"push button: Clear all [en]", "entry: IF (A) [en]", "push button: Set IF (A) as Result Field [en]",
-        "entry: IS (B) [en]", "push button: Set IS (B) as Result Field [en]", "entry: THEN (C) [en]",
-        "push button: Set THEN (C) as Result Field [en]", "entry: IS (D) [en]",
-        "push button: Set IS (D) as Result Field [en]", "push button: Switch to Light Mode [en]",
-        "combo box: Language [en]"}},
-      // The theme toggle's title is English in every language (the page shows no other).
+       with({"document web: breltoZIRFO []", "push button: Clear all [en]", "entry: IF (A) [en]",
+             "push button: Set IF (A) as Result Field (Shortcut Alt+A) [en]", "entry: IS (B) [en]",
+             "push button: Set IS (B) as Result Field (Shortcut Alt+B) [en]", "entry: THEN (C) [en]",
+             "push button: Set THEN (C) as Result Field (Shortcut Alt+C) [en]", "entry: IS (D) [en]",
+             "push button: Set IS (D) as Result Field (Shortcut Alt+D) [en]",
+             "push button: Switch to Light Mode (Shortcut Alt+T) [en]", "combo box: Language (Shortcut Alt+L) [en]"},
+            options("en"))},
       {"de_CH.UTF-8",
-       {"push button: Alles löschen [de]", "entry: WENN (A) [de]",
-        "push button: WENN (A) als Ergebnisfeld festlegen [de]", "entry: IST (B) [de]",
-        "push button: IST (B) als Ergebnisfeld festlegen [de]", "entry: DANN (C) [de]",
-        "push button: DANN (C) als Ergebnisfeld festlegen [de]", "entry: IST (D) [de]",
-        "push button: IST (D) als Ergebnisfeld festlegen [de]", "push button: Switch to Light Mode [de]",
-        "combo box: Sprache [de]"}},
+       with({"document web: breltoZIRFO []", "push button: Alles l\u00f6schen [de]", "entry: WENN (A) [de]",
+             "push button: WENN (A) als Ergebnisfeld festlegen (Tastenk\u00fcrzel Alt+A) [de]", "entry: IST (B) [de]",
+             "push button: IST (B) als Ergebnisfeld festlegen (Tastenk\u00fcrzel Alt+B) [de]", "entry: DANN (C) [de]",
+             "push button: DANN (C) als Ergebnisfeld festlegen (Tastenk\u00fcrzel Alt+C) [de]", "entry: IST (D) [de]",
+             "push button: IST (D) als Ergebnisfeld festlegen (Tastenk\u00fcrzel Alt+D) [de]",
+             "push button: Zum hellen Modus wechseln (Tastenk\u00fcrzel Alt+T) [de]",
+             "combo box: Sprache (Tastenk\u00fcrzel Alt+L) [de]"},
+            options("de"))},
   };
   for (const Case& c : cases) {
     ReadProgram program(c.locale);

@@ -1,0 +1,88 @@
+// What the keyboard reaches beyond the Tab order: the shortcuts for the controls that Tab
+// skips (the Result markers, the theme toggle, the language select), the Tab order's wrap
+// within the page, and the focus kept across a change that re-creates the controls.
+
+// Alt with a letter: GTK gives Alt+letter only to mnemonics (this window has none) and
+// WebKit's editing keys use Ctrl, Shift and the arrows; the desktop keeps Alt with the
+// function keys, Tab, Space and Escape; the screen reader's own keys go with Insert or Caps
+// Lock, or are single letters only outside a field.
+export const SHORTCUTS = Object.freeze({
+  resultField: Object.freeze({ a: "Alt+A", b: "Alt+B", c: "Alt+C", d: "Alt+D" }),
+  theme: "Alt+T",
+  language: "Alt+L",
+});
+
+// The ids of the hidden texts that describe each shortcut's control by its keys (the engine
+// takes a description from aria-describedby, not from aria-description).
+export const SHORTCUT_DESCRIPTION_IDS = Object.freeze({
+  resultField: Object.freeze({ a: "shortcut-a", b: "shortcut-b", c: "shortcut-c", d: "shortcut-d" }),
+  theme: "shortcut-theme",
+  language: "shortcut-language",
+});
+
+const RESULT_FIELD_CODES = { KeyA: "a", KeyB: "b", KeyC: "c", KeyD: "d" };
+
+// The action a key press asks for: { resultField: key }, { theme: true }, { language: true },
+// or null. The physical key decides, so every keyboard layout uses the same keys.
+export function shortcutOf({ code, altKey, ctrlKey, metaKey, shiftKey }) {
+  if (!altKey || ctrlKey || metaKey || shiftKey) return null;
+  if (Object.hasOwn(RESULT_FIELD_CODES, code)) return { resultField: RESULT_FIELD_CODES[code] };
+  if (code === "KeyT") return { theme: true };
+  if (code === "KeyL") return { language: true };
+  return null;
+}
+
+// The language after `language` in `languages`, back to the first after the last.
+export function nextLanguage(languages, language) {
+  return languages[(languages.indexOf(language) + 1) % languages.length];
+}
+
+const CONTROLS = "input, button, select, a[href]";
+
+function controlsOf(root) {
+  return [...root.querySelectorAll(CONTROLS)];
+}
+
+// The page's Tab stops in the order Tab visits them: positive tabindex values first, in
+// ascending order, then the stops of tabindex 0 in document order.
+function tabStops(root) {
+  const stops = controlsOf(root).filter((control) => control.tabIndex >= 0 && !control.disabled);
+  const positive = stops.filter((control) => control.tabIndex > 0).sort((x, y) => x.tabIndex - y.tabIndex);
+  return [...positive, ...stops.filter((control) => control.tabIndex === 0)];
+}
+
+// Keeps Tab and Shift+Tab among the page's own stops: past the last one Tab comes back to the
+// first, instead of leaving the page for the view itself, which has no name of its own.
+export function wrapTab(event, root) {
+  if (event.key !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) return;
+  const stops = tabStops(root);
+  if (stops.length === 0) return;
+  const [first, last] = [stops[0], stops[stops.length - 1]];
+  const target = event.shiftKey ? (event.target === first ? last : null) : event.target === last ? first : null;
+  if (!target) return;
+  event.preventDefault();
+  target.focus();
+}
+
+// The focused control's place among the page's controls, or -1; after the controls were
+// re-created, focusControlAt() puts the focus back on the one in the same place.
+export function focusedControlIndex(root) {
+  return controlsOf(root).indexOf((root.ownerDocument ?? root).activeElement);
+}
+
+export function focusControlAt(root, index) {
+  const control = controlsOf(root)[index];
+  if (!control) return;
+  control.focus();
+  if (control.tagName === "INPUT") control.setSelectionRange(control.value.length, control.value.length);
+}
+
+// Puts the focus into the first field that takes typing, once the window has the keyboard:
+// the field is then the last thing a screen reader hears of the start, after the window and
+// the view itself.
+export function focusFirstFieldOnceFocused(root) {
+  const view = root.defaultView ?? root.ownerDocument.defaultView;
+  const focusField = () => tabStops(root).find((control) => control.tagName === "INPUT")?.focus();
+  if (view.document.hasFocus()) focusField();
+  else view.addEventListener("focus", focusField, { once: true });
+}

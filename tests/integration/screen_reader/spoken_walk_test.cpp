@@ -1,0 +1,222 @@
+// What a blind user hears: the real screen reader (Orca, with its speech written to a file by
+// start-orca) reads the program while real key presses walk through the page from its first
+// start, in English and in German. Every step waits for the words it must bring; the reader
+// and the program run as processes of their own on a private display, session and
+// accessibility bus (scripts/with-accessibility-bus).
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/glib_ptr.hpp"
+#include "harness.hpp"
+#include "host_process.hpp"
+#include "main_loop.hpp"
+#include "x_screen.hpp"
+
+namespace zirfo::test {
+namespace {
+
+// Orca and its speech server, started by start-orca beside this file; each utterance is a line
+// "SECONDS<TAB>LANGUAGE<TAB>TEXT" of the spoken file.
+class ScreenReader {
+ public:
+  ScreenReader() : spoken_path_(scratch_home() + "/spoken.txt") {
+    const std::string script = std::string(ZIRFO_SOURCE_DIR) + "/tests/integration/screen_reader/start-orca";
+    const char* argv[] = {script.c_str(), spoken_path_.c_str(), nullptr};
+    // Its own files go into this test's folder too.
+    const GUniquePtr<char*> envp = environment_with({{"TMPDIR", scratch_home()}});
+    gchar* out = nullptr;
+    gint status = 0;
+    GUniquePtr<GError> error;
+    g_spawn_sync(nullptr, const_cast<char**>(argv), envp.get(), G_SPAWN_DEFAULT, nullptr, nullptr, &out, nullptr,
+                 &status, out_ptr(error));
+    const GUniquePtr<char> pids(out);
+    if (!error && g_spawn_check_wait_status(status, nullptr) && pids) {
+      std::sscanf(pids.get(), "%d %d", &orca_, &speech_);
+    }
+  }
+  ~ScreenReader() {
+    for (const int pid : {orca_, speech_}) {
+      if (pid > 0) kill(pid, SIGTERM);
+    }
+  }
+  ScreenReader(const ScreenReader&) = delete;
+  ScreenReader& operator=(const ScreenReader&) = delete;
+
+  bool running() const { return orca_ > 0 && speech_ > 0; }
+
+  // The texts spoken so far, in order.
+  std::vector<std::string> spoken() const {
+    std::vector<std::string> texts;
+    std::ifstream in(spoken_path_);
+    for (std::string line; std::getline(in, line);) {
+      const auto text = line.find('\t', line.find('\t') + 1);
+      if (text != std::string::npos) texts.push_back(line.substr(text + 1));
+    }
+    return texts;
+  }
+
+  // Waits until an utterance after the first `from` ones holds `words`; its index, or nothing.
+  std::optional<std::size_t> wait_for(std::size_t from, const std::string& words) const {
+    std::optional<std::size_t> found;
+    pump_until(
+        [&] {
+          const std::vector<std::string> texts = spoken();
+          for (std::size_t i = from; i < texts.size() && !found; ++i) {
+            if (texts[i].find(words) != std::string::npos) found = i;
+          }
+          return found.has_value();
+        },
+        60s);
+    return found;
+  }
+
+ private:
+  std::string spoken_path_;
+  int orca_ = 0;
+  int speech_ = 0;
+};
+
+struct Key {
+  unsigned long keysym;
+  std::vector<unsigned long> modifiers = {};
+};
+
+const Key kTab{XK_Tab};
+const Key kShiftTab{XK_Tab, {XK_Shift_L}};
+const Key kReturn{XK_Return};
+Key alt(unsigned long keysym) { return {keysym, {XK_Alt_L}}; }
+
+// One step of a walk: the keys pressed, then the words the reader must speak after them (in
+// any order: the page's own speech and the window's notifications travel apart), and words
+// it must never speak from then on.
+struct Step {
+  std::vector<Key> keys;
+  std::vector<std::string> words;
+  std::vector<std::string> unheard = {};
+};
+
+struct Walk {
+  const char* locale;
+  std::vector<Step> steps;
+  // Words never spoken in the walk.
+  std::vector<std::string> unheard;
+};
+
+std::string said(const std::vector<std::string>& texts, std::size_t from) {
+  std::string all;
+  for (std::size_t i = from; i < texts.size(); ++i) all += "  " + texts[i] + "\n";
+  return all;
+}
+
+void walk(const ScreenReader& reader, const Walk& walk) {
+  const std::string home = scratch_home() + "/" + walk.locale;
+  for (const char* folder : {"/data", "/cache", "/config"}) g_mkdir_with_parents((home + folder).c_str(), 0700);
+  const std::size_t before_start = reader.spoken().size();
+  HostProcess program({}, {{"LANG", walk.locale},
+                           {"LC_ALL", std::nullopt},
+                           {"LC_MESSAGES", std::nullopt},
+                           {"HOME", home},
+                           {"XDG_DATA_HOME", home + "/data"},
+                           {"XDG_CACHE_HOME", home + "/cache"},
+                           {"XDG_CONFIG_HOME", home + "/config"}});
+  std::size_t from = before_start;
+  std::vector<std::pair<std::size_t, std::string>> unheard;  // from which utterance on
+  for (const std::string& words : walk.unheard) unheard.emplace_back(before_start, words);
+  for (const Step& step : walk.steps) {
+    for (const std::string& words : step.unheard) unheard.emplace_back(from, words);
+    for (const Key& key : step.keys) press_key_in_focus(key.keysym, key.modifiers);
+    std::size_t next = from;
+    for (const std::string& words : step.words) {
+      const std::optional<std::size_t> at = reader.wait_for(from, words);
+      ASSERT_TRUE(at) << walk.locale << ": never heard \"" << words << "\"; heard since the step before:\n"
+                      << said(reader.spoken(), from) << program.standard_error();
+      next = std::max(next, *at + 1);
+    }
+    from = next;
+  }
+  const std::vector<std::string> texts = reader.spoken();
+  for (const auto& [first, words] : unheard) {
+    for (std::size_t i = first; i < texts.size(); ++i) {
+      EXPECT_EQ(texts[i].find(words), std::string::npos)
+          << walk.locale << ": heard \"" << texts[i] << "\" in the walk:\n"
+          << said(texts, before_start);
+    }
+  }
+}
+
+std::vector<Key> typed(const std::string& digits) {
+  std::vector<Key> keys;
+  for (const char digit : digits) keys.push_back({XK_0 + static_cast<unsigned long>(digit - '0')});
+  return keys;
+}
+
+TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLanguage) {
+  const ScreenReader reader;
+  ASSERT_TRUE(reader.running()) << "the screen reader did not start";
+  // A field that holds text is selected as Tab enters it, and the reader then may speak the
+  // selection alone: the walk enters fields by Tab only while they are empty.
+  const Walk walks[] = {
+      {"C.UTF-8",
+       {
+           // The focus starts in the first field; an empty field reads its visible "0", so
+           // the window says that it is empty.
+           {{}, {"IF (A) entry", "IF (A) empty"}},
+           {typed("2"), {"2"}},
+           {{kTab}, {"IS (B) entry", "IS (B) empty"}},
+           {typed("4"), {"4"}},
+           {{kTab}, {"THEN (C) entry"}},
+           // The result, spoken while the focus stays in the field typed in.
+           {typed("3"), {"IS (D) 6"}},
+           {{alt(XK_b)}, {"IS (B) is the Result Field, IS (B) 4"}},
+           {{alt(XK_t)}, {"Light mode"}},
+           {{kTab, kTab}, {"Clear all push button"}},
+           {{kReturn}, {"All fields cleared"}},
+           // The new language by its own name, then every control by its new name.
+           {{alt(XK_l)}, {"Deutsch"}},
+           {{kTab}, {"brelto.ch link"}},
+           // Past the last stop Tab comes back to the first field, not to the view (which the
+           // reader calls "grayed": it has no name of its own).
+           {{kTab}, {"WENN (A) entry", "WENN (A) leer"}, {"grayed"}},
+           {{kTab}, {"IST (B) entry"}},
+           {{kTab}, {"DANN (C) entry"}},
+           {{kTab}, {"IST (D) entry"}},
+           {{kTab}, {"Alles l\u00f6schen push button"}},
+       },
+       {"kordap", "IF (A) entry 2", "Set as Result Field"}},
+      {"de_CH.UTF-8",
+       {
+           {{}, {"WENN (A) entry", "WENN (A) leer"}},
+           {typed("2"), {"2"}},
+           {{kTab}, {"IST (B) entry", "IST (B) leer"}},
+           {typed("4"), {"4"}},
+           {{kTab}, {"DANN (C) entry"}},
+           {typed("3"), {"IST (D) 6"}},
+           {{alt(XK_b)}, {"IST (B) ist das Ergebnisfeld, IST (B) 4"}},
+           {{alt(XK_t)}, {"Heller Modus"}},
+           {{kTab, kTab}, {"Alles l\u00f6schen push button"}},
+           {{kReturn}, {"Alle Felder gel\u00f6scht"}},
+           {{alt(XK_l)}, {"Fran\u00e7ais"}},
+           {{kTab}, {"brelto.ch link"}},
+           {{kTab}, {"SI (A) entry", "SI (A) vide"}, {"grayed"}},
+           {{kTab}, {"EST (B) entry"}},
+           {{kTab}, {"ALORS (C) entry"}},
+           {{kTab}, {"EST (D) entry"}},
+           {{kTab}, {"Tout effacer push button"}},
+       },
+       // Nothing the page shows in German is heard in English.
+       {"kordap", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "WENN (A) entry 2"}},
+  };
+  for (const Walk& w : walks) walk(reader, w);
+}
+
+}  // namespace
+}  // namespace zirfo::test
