@@ -136,9 +136,10 @@ TEST(ChildProcess, KilledAgainAndAgainShowsTheMessageWhoseButtonTriesAgain) {
   }
   kill(page_process_of(getpid()), SIGKILL);
 
-  GtkWidget* pages = gtk_bin_get_child(GTK_BIN(host.window()));
+  // The stack that takes the view's place holds the view beside the message.
+  GtkWidget* pages = nullptr;
   ASSERT_TRUE(pump_until([&] {
-    pages = gtk_bin_get_child(GTK_BIN(host.window()));
+    pages = gtk_widget_get_parent(GTK_WIDGET(host.view()));
     return GTK_IS_STACK(pages) && gtk_stack_get_visible_child(GTK_STACK(pages)) != GTK_WIDGET(host.view());
   })) << "no message took the view's place";
   std::vector<GtkWidget*> widgets;
