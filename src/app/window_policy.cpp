@@ -58,4 +58,23 @@ PageFit fit_page(double width, double height, double factor, WindowPixels work_a
   return {{pixels(full_width * zoom, room_width), pixels(full_height * zoom, room_height)}, zoom};
 }
 
+int window_scale_for(double width, double height, double factor, WindowPixels work_area, WindowPixels frame,
+                     int desktop_scale) {
+  // Where the text scale alone takes the smallest text to the engine's floor, any zoom below 1
+  // shrinks the layout under text that no longer shrinks with it.
+  const double lowest_zoom = std::min(1.0, kLowestTrueZoom / factor);
+  // In logical pixels at `scale`: the area as GDK divides it, a frame of whole pixels.
+  auto logical = [](WindowPixels device, int scale) {
+    return WindowPixels{device.width / scale, device.height / scale};
+  };
+  auto logical_frame = [](WindowPixels device, int scale) {
+    return WindowPixels{(device.width + scale - 1) / scale, (device.height + scale - 1) / scale};
+  };
+  for (int scale = desktop_scale; scale > 1; --scale) {
+    const PageFit fit = fit_page(width, height, factor, logical(work_area, scale), logical_frame(frame, scale));
+    if (fit.zoom >= lowest_zoom - 1e-9) return scale;
+  }
+  return 1;
+}
+
 }  // namespace zirfo::app

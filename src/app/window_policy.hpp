@@ -51,4 +51,18 @@ struct PageFit {
 // it does, in both directions alike.
 PageFit fit_page(double width, double height, double factor, WindowPixels work_area, WindowPixels frame);
 
+// The lowest zoom, text scale included, at which the engine draws the page as it is laid out.
+// The engine never draws text below 9 CSS pixels after zoom (its minimum logical font size, which
+// it does not let a host change); below 9 / 12 the page's smallest text, 12 px, would be drawn
+// larger than the layout holds, and the footer's controls would be pushed out of the window.
+inline constexpr double kLowestTrueZoom = 9.0 / 12;
+
+// The window scale (device pixels per logical pixel) to draw the window at, for the page as
+// fit_page() fits it on a monitor whose usable area is `work_area` and with a frame of `frame`,
+// both in device pixels. The desktop's `desktop_scale` wherever the page fits there without the
+// host's zoom going below what kLowestTrueZoom allows at this text scale; otherwise the highest
+// lower scale where it does, and 1, where the page has the most room, when none does.
+int window_scale_for(double width, double height, double factor, WindowPixels work_area, WindowPixels frame,
+                     int desktop_scale);
+
 }  // namespace zirfo::app

@@ -18,8 +18,7 @@ GdkMonitor* monitor_of(GtkWindow* window) {
   return gdk_display_get_monitor(display, 0);
 }
 
-app::WindowPixels work_area_of(GtkWindow* window) {
-  GdkMonitor* monitor = monitor_of(window);
+app::WindowPixels work_area_of(GdkMonitor* monitor) {
   if (!monitor) return {};
   GdkRectangle area{};
   gdk_monitor_get_workarea(monitor, &area);
@@ -49,13 +48,35 @@ app::WindowPixels frame_of(GtkWindow* window) {
   return frame;
 }
 
+app::WindowPixels in_device_pixels(app::WindowPixels logical, int scale) {
+  return {logical.width * scale, logical.height * scale};
+}
+
+// Sets the window scale the page needs where GDK lets a program choose it (X11, for all the
+// display's windows: this program has one). GDK applies it to the windows and the monitors at
+// once, so the fit after it reads them in the new logical pixels.
+void choose_window_scale(PageSize& page, GtkWindow* window, double factor) {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+  GdkMonitor* monitor = monitor_of(window);
+  if (!GDK_IS_X11_DISPLAY(display) || !monitor) return;
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  const int desktop_scale = page.desktop_scale ? page.desktop_scale : scale;
+  const int wanted =
+      app::window_scale_for(page.width, page.height, factor, in_device_pixels(work_area_of(monitor), scale),
+                            in_device_pixels(frame_of(window), scale), desktop_scale);
+  if (wanted == scale) return;
+  page.desktop_scale = desktop_scale;
+  gdk_x11_display_set_window_scale(display, wanted);
+}
+
 void fit(ZirfoWebView* view) {
   GtkWindow* window = window_of(WEBKIT_WEB_VIEW(view));
   if (!window) return;
   PageSize& page = view->page_size;
-  const double resolution = gdk_screen_get_resolution(gtk_window_get_screen(window));
-  const app::PageFit fit = app::fit_page(page.width, page.height, app::text_scale_factor(resolution),
-                                         work_area_of(window), frame_of(window));
+  const double factor = app::text_scale_factor(gdk_screen_get_resolution(gtk_window_get_screen(window)));
+  choose_window_scale(page, window, factor);
+  const app::PageFit fit =
+      app::fit_page(page.width, page.height, factor, work_area_of(monitor_of(window)), frame_of(window));
   // Settled: a resize the fit made comes back here as a configure event.
   if (fit == page.applied) return;
   page.applied = fit;

@@ -2,7 +2,8 @@
 // the engine zoom the page; the window grows with it so that the page keeps its CSS-pixel
 // layout, and it still has one size only. Where the grown window would not fit the screen, the
 // page is zoomed down until it does: every control stays inside the window and the screen.
-// GDK_SCALE=2 (device pixels) counts as the screen's pixels halved.
+// GDK_SCALE=2 (device pixels) counts as the screen's pixels halved, unless the page would then
+// have to be zoomed too low to be drawn true: the window is then drawn at window scale 1.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/window_policy.hpp"
 #include "child_process.hpp"
 #include "harness.hpp"
 #include "private_screen.hpp"
@@ -33,6 +35,12 @@ constexpr const char* kControls = R"((() => {
              covered: !control.contains(centre) };
   });
 })())";
+
+// The page's smallest text in CSS pixels: the text of elements and of the fields themselves.
+constexpr const char* kSmallestText = R"(Math.min(...[...document.querySelectorAll('#root *')]
+  .filter((element) => element.matches('input, select') ||
+          [...element.childNodes].some((node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim()))
+  .map((element) => parseFloat(getComputedStyle(element).fontSize))))";
 
 // Each control within the viewport and uncovered, and, where the window's place is known (X11),
 // on the screen: the window's origin plus its box in the window's logical pixels.
@@ -58,11 +66,13 @@ void expect_every_control_in_reach(HostSession& host, bool place_known) {
   }
 }
 
-// The window's size in GTK's logical pixels, as "WIDTHxHEIGHT", and the page's zoom.
+// The window's size in GTK's logical pixels, as "WIDTHxHEIGHT", its window scale and the page's
+// zoom.
 std::string size_and_zoom(HostSession& host) {
   int width = 0, height = 0;
   gtk_window_get_size(host.window(), &width, &height);
-  return std::to_string(width) + "x" + std::to_string(height) + " at zoom " +
+  return std::to_string(width) + "x" + std::to_string(height) + " at scale " +
+         std::to_string(gtk_widget_get_scale_factor(GTK_WIDGET(host.window()))) + ", zoom " +
          std::to_string(webkit_web_view_get_zoom_level(host.view()));
 }
 
@@ -76,9 +86,14 @@ TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
   EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), g_getenv(kExpectedSize));
   report_to_parent(size_and_zoom(host));
   expect_every_control_in_reach(host, true);
+  // What the host's lowest zoom is reckoned from: smaller text would reach the engine's floor
+  // for text at a higher zoom than the host lets the page go down to.
+  EXPECT_GE(std::stod(host.eval(kSmallestText)), 9 / app::kLowestTrueZoom - 1e-9);
 
-  // One size only, as the window manager reads it (in device pixels).
+  // One size only, as the window manager reads it (in device pixels), and the page drawn at the
+  // window's scale.
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(host.window()));
+  EXPECT_EQ(host.eval("devicePixelRatio"), std::to_string(scale));
   XSizeHints hints{};
   long supplied = 0;
   ASSERT_TRUE(XGetWMNormalHints(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()),
@@ -98,12 +113,16 @@ TEST(TextScale, TheWindowFollowsTheTextScaleWithinTheScreenAndEveryControlStaysI
     std::map<std::string, std::optional<std::string>> environment;
     const char* window;  // in GTK's logical pixels
   } cases[] = {
+      {kLarge, kLarge, {}, {}, "500x480"},
       {kLarge, kLarge, {}, {{"GDK_DPI_SCALE", "1.25"}}, "625x600"},
       {kLarge, kLarge, {}, {{"GDK_DPI_SCALE", "2.0"}}, "1000x960"},
       {kLarge, kLarge, {}, {{"GDK_SCALE", "2"}}, "500x480"},
       {kLarge, kLarge, 144, {}, "750x720"},
       // 750 x 720 would not fit: zoomed by 2/3, the page at its plain size.
       {640, 480, 144, {}, "500x480"},
+      // 320 x 240 logical pixels would hold the page only at zoom 0.5, too low to draw it true:
+      // drawn at window scale 1 instead, the page at its plain size.
+      {640, 480, {}, {{"GDK_SCALE", "2"}}, "500x480"},
   };
   for (const auto& c : cases) {
     std::optional<PrivateScreen> screen;
@@ -115,8 +134,10 @@ TEST(TextScale, TheWindowFollowsTheTextScaleWithinTheScreenAndEveryControlStaysI
     environment[kExpectedSize] = c.window;
     const ChildOutcome outcome = run_child_test("KeepsThePageWholeAtThisScale", environment);
     EXPECT_EQ(outcome.status, 0) << c.window << " " << c.screen_width << "x" << c.screen_height;
-    std::cout << "screen " << c.screen_width << "x" << c.screen_height << " dpi " << c.font_dpi.value_or(96) << ": "
-              << outcome.report << std::endl;
+    std::string settings;
+    for (const auto& [name, value] : c.environment) settings += " " + name + "=" + value.value_or("");
+    std::cout << "screen " << c.screen_width << "x" << c.screen_height << " dpi " << c.font_dpi.value_or(96) << settings
+              << ": " << outcome.report << std::endl;
   }
 }
 

@@ -94,5 +94,38 @@ TEST(WindowPolicy, TheViewIsThePageAtTheTextScaleZoomedDownOnlyWhereTheFramedWin
   }
 }
 
+TEST(WindowPolicy, TheWindowIsDrawnAtALowerScaleOnlyWhereTheDesktopsWouldZoomThePageBelowTrue) {
+  constexpr WindowPixels kUnknown{};
+  constexpr WindowPixels kNoFrame{};
+  const struct {
+    double resolution;
+    WindowPixels work_area;  // in device pixels, as is the frame
+    WindowPixels frame;
+    int desktop_scale;
+    int scale;
+  } cases[] = {
+      {96, {1280, 1024}, kNoFrame, 2, 2},  // the page whole at zoom 1
+      {96, {1280, 800}, kNoFrame, 2, 2},   // zoom 400 / 480
+      {96, {1000, 720}, kNoFrame, 2, 2},   // zoom 0.75, the lowest drawn true
+      {96, {1000, 718}, kNoFrame, 2, 1},   // a pixel row less
+      {96, {1000, 794}, {0, 74}, 2, 2},    // zoom 0.75 under a title bar
+      {96, {1000, 792}, {0, 74}, 2, 1},
+      {96, {640, 480}, kNoFrame, 2, 1},     // GDK_SCALE=2 on 640 x 480: zoom 0.5 at 2, 1 at 1
+      {96, {1920, 1080}, kNoFrame, 3, 3},   // zoom 0.75 at 3
+      {96, {1440, 900}, kNoFrame, 3, 2},    // zoom 0.625 at 3, 0.9375 at 2
+      {96, {320, 240}, kNoFrame, 2, 1},     // too small at every scale: the most room
+      {144, {1280, 1024}, kNoFrame, 2, 2},  // zoom 512 / 720, text 1.5 times that
+      {144, {640, 480}, kNoFrame, 1, 1},    // nothing below 1
+      {57.6, {640, 480}, kNoFrame, 2, 1},   // text at the floor already: any zoom below 1 is too low
+      {57.6, {1280, 1024}, kNoFrame, 2, 2},
+      {96, kUnknown, kNoFrame, 2, 2},  // no monitor to go by
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(window_scale_for(500, 480, text_scale_factor(c.resolution), c.work_area, c.frame, c.desktop_scale),
+              c.scale)
+        << c.resolution << " on " << c.work_area.width << "x" << c.work_area.height << " at " << c.desktop_scale;
+  }
+}
+
 }  // namespace
 }  // namespace zirfo::app
