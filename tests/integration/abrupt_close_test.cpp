@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -89,12 +90,29 @@ ThemeProbe probe_page() {
   return probe;
 }
 
+// Whether the toggle shows as it does at rest. The engine paints a region a little differently
+// depending on what it repaints around it: the edges of the toggle's shadow may come out a level
+// or two of 255 apart between two windows at rest, while an icon turned or faded by the swap,
+// or the other theme, differs by far more.
+bool shows_at_rest(const Pixels& shown, const Pixels& at_rest) {
+  constexpr int kShadeTolerance = 4;
+  if (shown.size() != at_rest.size()) return false;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (int shift : {0, 8, 16}) {
+      const int a = static_cast<int>((shown[i] >> shift) & 0xff), b = static_cast<int>((at_rest[i] >> shift) & 0xff);
+      if (std::abs(a - b) > kShadeTolerance) return false;
+    }
+  }
+  return true;
+}
+
 TEST(AbruptClose, ThemeChangedRightBeforeClosingIsNeverLost) {
   park_pointer();  // where no window will appear, so that none starts with a control under it
   const ThemeProbe probe = probe_page();
   ASSERT_NE(probe.dark, probe.light);
   ASSERT_FALSE(probe.toggle_dark.empty());
-  ASSERT_NE(probe.toggle_dark, probe.toggle_light);
+  ASSERT_FALSE(shows_at_rest(probe.toggle_dark, probe.toggle_light))
+      << "the two looks of the toggle are not told apart";
   const std::string data_home = scratch_home() + "/abrupt-close-data";
   g_mkdir_with_parents(data_home.c_str(), 0700);
   const std::map<std::string, std::optional<std::string>> environment{{"XDG_DATA_HOME", data_home}};
@@ -125,7 +143,7 @@ TEST(AbruptClose, ThemeChangedRightBeforeClosingIsNeverLost) {
     // click once the toggle shows at rest, as a user does.
     const Pixels& toggle_at_rest = dark ? probe.toggle_dark : probe.toggle_light;
     ASSERT_TRUE(wait_for_pixels(
-        window, probe.toggle_box, [&](const Pixels& pixels) { return pixels == toggle_at_rest; }, 20s))
+        window, probe.toggle_box, [&](const Pixels& pixels) { return shows_at_rest(pixels, toggle_at_rest); }, 20s))
         << "run " << run << ": the theme toggle never came to rest";
     click_in(window, probe.toggle_x, probe.toggle_y);
     park_pointer();  // off the window again, so that the next run's toggle does not start out under it
