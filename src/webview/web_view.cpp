@@ -67,6 +67,9 @@ ZirfoWebView* new_web_view(WebKitWebContext* web_context, std::string page_url, 
   view->host_takes_drops = host_takes_drops;
   cancel_downloads(view);
   watch_responsiveness(view);
+  // The view's own accessible has no name and holds only the page's document: a screen reader
+  // passes over a redundant object instead of speaking it as a stop of its own ("grayed").
+  atk_object_set_role(gtk_widget_get_accessible(GTK_WIDGET(view)), ATK_ROLE_REDUNDANT_OBJECT);
   return view;
 }
 

@@ -183,15 +183,16 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            // The new language by its own name, then every control by its new name.
            {{alt(XK_l)}, {"Deutsch"}},
            {{kTab}, {"brelto.ch link"}},
-           // Past the last stop Tab comes back to the first field, not to the view (which the
-           // reader calls "grayed": it has no name of its own).
-           {{kTab}, {"WENN (A) entry", "WENN (A) leer"}, {"grayed"}},
+           // Past the last stop Tab comes back to the first field.
+           {{kTab}, {"WENN (A) entry", "WENN (A) leer"}},
            {{kTab}, {"IST (B) entry"}},
            {{kTab}, {"DANN (C) entry"}},
            {{kTab}, {"IST (D) entry"}},
            {{kTab}, {"Alles l\u00f6schen push button"}},
        },
-       {"kordap", "IF (A) entry 2", "Set as Result Field"}},
+       // The view itself, which has no name of its own, is never a stop of its own: neither at
+       // the start nor in the Tab cycle is it heard ("grayed").
+       {"kordap", "grayed", "IF (A) entry 2", "Set as Result Field"}},
       {"de_CH.UTF-8",
        {
            {{}, {"WENN (A) entry", "WENN (A) leer"}},
@@ -206,14 +207,14 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kReturn}, {"Alle Felder gel\u00f6scht"}},
            {{alt(XK_l)}, {"Fran\u00e7ais"}},
            {{kTab}, {"brelto.ch link"}},
-           {{kTab}, {"SI (A) entry", "SI (A) vide"}, {"grayed"}},
+           {{kTab}, {"SI (A) entry", "SI (A) vide"}},
            {{kTab}, {"EST (B) entry"}},
            {{kTab}, {"ALORS (C) entry"}},
            {{kTab}, {"EST (D) entry"}},
            {{kTab}, {"Tout effacer push button"}},
        },
        // Nothing the page shows in German is heard in English.
-       {"kordap", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "WENN (A) entry 2"}},
+       {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "WENN (A) entry 2"}},
   };
   for (const Walk& w : walks) walk(reader, w);
 }
