@@ -20,6 +20,15 @@ const BOX_RESULT = [
   "cursor-default", "select-none", "transition-none",
 ].join(" ");
 
+// The "0" an empty box shows, drawn over it where and as the engine would draw a placeholder:
+// a line of the font's own height centred in the box, in the text colour at half strength. It
+// is no placeholder because the screen reader reads a placeholder as the box's text; hidden
+// from the reader, it leaves the box heard as it is, with no text. It comes after the marker,
+// which stays above it, so that the marker remains the box's next sibling.
+const ZERO_BASE = "absolute inset-0 flex items-center px-4 font-medium text-lg leading-[normal] pointer-events-none";
+const ZERO_EDITABLE = `${ZERO_BASE} transition-all duration-300 text-gray-900/50 dark:text-gray-100/50`;
+const ZERO_RESULT = `${ZERO_BASE} text-blue-600/50 dark:text-blue-400/50`;
+
 const MARKER_BASE = "absolute -right-2 -top-2 w-4 h-4 rounded-full transition-all duration-300 outline-none z-10";
 const MARKER_PLAIN = `${MARKER_BASE} bg-gray-300 dark:bg-gray-600 hover:bg-gray-400 dark:hover:bg-gray-500 cursor-pointer scale-100 hover:scale-110`;
 const MARKER_RESULT = `${MARKER_BASE} bg-blue-500 shadow-[0_0_10px_rgba(59,130,246,0.5)] scale-110 cursor-default`;
@@ -55,7 +64,6 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
           type="text"
           aria-labelledby={labelId}
           inputmode="decimal"
-          placeholder="0"
           value={value}
           readOnly={isCalculated}
           tabIndex={isCalculated ? -1 : tabIndex}
@@ -74,6 +82,11 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
           class={isCalculated ? MARKER_RESULT : MARKER_PLAIN}
           onClick={() => onSetResult(field)}
         />
+        {value === "" && (
+          <span aria-hidden="true" class={isCalculated ? ZERO_RESULT : ZERO_EDITABLE}>
+            0
+          </span>
+        )}
       </div>
     </div>
   );

@@ -17,7 +17,7 @@ function EqualsSign() {
 
 // Each field is keyed by the interface language too: a screen reader keeps the names it once
 // read, so a change of language re-creates the fields for it to read them anew. The reader
-// reads an empty field's placeholder "0" as its text, so the window adds that it is empty.
+// names an empty field with no text at all, so the window adds that it is empty.
 function FieldGrid({ values, result, labels, language, accessibleTexts, onFieldChange, onSetResult }) {
   const [a, b, c, d] = FIELD_KEYS.map((key, index) => (
     <NumberField

@@ -64,7 +64,7 @@ export function solverPass(state) {
   }
 
   // Only a chosen Result field gets here: without three inputs it shows "0", or stays
-  // empty so that its placeholder shows.
+  // empty so that it shows its drawn "0".
   if (values[target] === "0" || values[target] === "") return null;
   return { values: { ...values, [target]: "0" }, result };
 }

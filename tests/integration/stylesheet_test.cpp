@@ -20,6 +20,7 @@ namespace {
 constexpr char kThemeWrapper[] = "#root > div";
 constexpr char kScreen[] = "#root > div > div";
 constexpr char kBoxA[] = "input[tabindex='1']";
+constexpr char kBoxB[] = "input[tabindex='2']";
 constexpr char kResultBox[] = "input[readonly]";
 // Each Result marker follows its box; field d's is the one the tests make the Result field.
 constexpr char kPlainMarker[] = "input[tabindex='1'] + button";
@@ -252,11 +253,16 @@ TEST_F(Stylesheet, ClearButtonShowsItsRingWheneverItHasFocus) {
   EXPECT_EQ(computed(kClearButton, "outline-style"), "\"none\"");
 }
 
-// The engine gives no computed style for ::placeholder, so the test reads the drawn pixels:
-// the box drawn with its placeholder "0" and then with the text "0" in the same place differ
-// from the box's background by exactly half as much in the first case.
-TEST_F(Stylesheet, PlaceholderIsDrawnAtHalfTheTextColour) {
+// The drawn pixels show what a user sees: the empty box with its "0" and then the box with the
+// text "0" typed into it differ from the box's background by exactly half as much in the first
+// case. The focus is in the next box meanwhile, so that no caret blinks in the one read.
+TEST_F(Stylesheet, EmptyBoxShowsAZeroAtHalfTheTextColour) {
   show_theme(Theme::kLight);
+  auto focus_the_next_box = [&] {
+    host.click(kBoxB);
+    ASSERT_TRUE(host.wait_for("document.activeElement === document.querySelector(`" + std::string(kBoxB) + "`)"));
+  };
+  focus_the_next_box();
   const std::string rect =
       host.eval("(() => { const r = document.querySelector(`" + std::string(kBoxA) +
                 "`).getBoundingClientRect(); return [r.left, r.top, r.width, r.height].map(Math.round); })()");
@@ -282,7 +288,7 @@ TEST_F(Stylesheet, PlaceholderIsDrawnAtHalfTheTextColour) {
     return sum;
   };
   // The window shows what the engine drew a moment ago: read it until two readings some frames
-  // apart agree, and, for the text, until it no longer shows the placeholder.
+  // apart agree, and, for the text, until it no longer shows the empty box's zero.
   auto settled_ink = [&](long unlike) {
     long previous = -1;
     for (int reading = 0; reading < 40; ++reading) {
@@ -293,11 +299,12 @@ TEST_F(Stylesheet, PlaceholderIsDrawnAtHalfTheTextColour) {
     return previous;
   };
   ASSERT_EQ(host.eval("document.querySelector(`" + std::string(kBoxA) + "`).value"), "\"\"");
-  const long placeholder = settled_ink(-1);
-  host.run("document.querySelector(`" + std::string(kBoxA) + "`).value = '0'");
-  const long text = settled_ink(placeholder);
+  const long zero = settled_ink(-1);
+  calculator_page::type_into(host, 'a', "0");
+  focus_the_next_box();
+  const long text = settled_ink(zero);
   ASSERT_GT(text, 0);
-  EXPECT_NEAR(double(placeholder) / double(text), 0.5, 0.05) << "placeholder " << placeholder << ", text " << text;
+  EXPECT_NEAR(double(zero) / double(text), 0.5, 0.05) << "empty box's zero " << zero << ", text " << text;
 }
 
 TEST_F(Stylesheet, SelectedTextHasTheBlueSelectionBackground) {
@@ -392,7 +399,10 @@ TEST_F(Stylesheet, HoverRulesStandInTheHoverCapabilityQuery) {
 TEST_F(Stylesheet, ColoursWithOpacityFallBackToHexWithAlpha) {
   make_a_result_field();
   const std::string mismatches = host.eval(R"((() => {
-    const base = { 'blue-50': 'eff6ff', 'blue-500': '3080ff', 'purple-500': 'ac4bff', black: '000000', white: 'ffffff' };
+    const base = {
+      'blue-50': 'eff6ff', 'blue-400': '54a2ff', 'blue-500': '3080ff', 'blue-600': '155dfc', 'gray-100': 'f3f4f6',
+      'gray-900': '101828', 'purple-500': 'ac4bff', black: '000000', white: 'ffffff',
+    };
     const withOpacity = [...styleProbe.pageClasses()]
         .map(c => [c, c.match(/-((?:blue|purple|gray)-\d+|black|white)\/(\d+)$/)])
         .filter(([, m]) => m);

@@ -167,8 +167,8 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
   const Walk walks[] = {
       {"C.UTF-8",
        {
-           // The focus starts in the first field; an empty field reads its visible "0", so
-           // the window says that it is empty.
+           // The focus starts in the first field. The reader names an empty field with no text,
+           // never as its visible "0", and the window says that it is empty.
            {{}, {"IF (A) entry", "IF (A) empty"}},
            {typed("2"), {"2"}},
            {{kTab}, {"IS (B) entry", "IS (B) empty"}},
@@ -191,8 +191,9 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {"Alles l\u00f6schen push button"}},
        },
        // The view itself, which has no name of its own, is never a stop of its own: neither at
-       // the start nor in the Tab cycle is it heard ("grayed").
-       {"kordap", "grayed", "IF (A) entry 2", "Set as Result Field"}},
+       // the start nor in the Tab cycle is it heard ("grayed"). Nor is an empty field heard as
+       // the "0" it shows.
+       {"kordap", "grayed", "IF (A) entry 2", "Set as Result Field", "entry 0"}},
       {"de_CH.UTF-8",
        {
            {{}, {"WENN (A) entry", "WENN (A) leer"}},
@@ -213,8 +214,9 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {"EST (D) entry"}},
            {{kTab}, {"Tout effacer push button"}},
        },
-       // Nothing the page shows in German is heard in English.
-       {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "WENN (A) entry 2"}},
+       // Nothing the page shows in English is heard in German, nor an empty field as its "0".
+       {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "WENN (A) entry 2",
+        "entry 0"}},
   };
   for (const Walk& w : walks) walk(reader, w);
 }
