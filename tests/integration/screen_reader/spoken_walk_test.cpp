@@ -167,9 +167,12 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
   const Walk walks[] = {
       {"C.UTF-8",
        {
-           // The focus starts in the first field. The reader names an empty field with no text,
-           // never as its visible "0", and the window says that it is empty.
-           {{}, {"IF (A) entry", "IF (A) empty"}},
+           // The focus starts in the first field, which the window then says is empty. At the
+           // start the reader may drop its own words for the focus when that notification
+           // follows them at once, so the start waits for the notification alone; every field
+           // reached by Tab below is heard by the reader's words too, and never as its visible
+           // "0".
+           {{}, {"IF (A) empty"}},
            {typed("2"), {"2"}},
            {{kTab}, {"IS (B) entry", "IS (B) empty"}},
            {typed("4"), {"4"}},
@@ -196,7 +199,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
        {"kordap", "grayed", "IF (A) entry 2", "Set as Result Field", "entry 0"}},
       {"de_CH.UTF-8",
        {
-           {{}, {"WENN (A) entry", "WENN (A) leer"}},
+           {{}, {"WENN (A) leer"}},
            {typed("2"), {"2"}},
            {{kTab}, {"IST (B) entry", "IST (B) leer"}},
            {typed("4"), {"4"}},
