@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -90,20 +91,42 @@ ThemeProbe probe_page() {
   return probe;
 }
 
-// Whether the toggle shows as it does at rest. The engine paints a region a little differently
-// depending on what it repaints around it: the edges of the toggle's shadow may come out a level
-// or two of 255 apart between two windows at rest, while an icon turned or faded by the swap,
-// or the other theme, differs by far more.
-bool shows_at_rest(const Pixels& shown, const Pixels& at_rest) {
-  constexpr int kShadeTolerance = 4;
-  if (shown.size() != at_rest.size()) return false;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    for (int shift : {0, 8, 16}) {
-      const int a = static_cast<int>((shown[i] >> shift) & 0xff), b = static_cast<int>((at_rest[i] >> shift) & 0xff);
-      if (std::abs(a - b) > kShadeTolerance) return false;
+// Whether the toggle shows as it does at rest: its icon in place, in the look of its theme.
+// The engine antialiases the toggle's rounded border and shadow a little differently from one
+// window to the next (seen up to 7 levels of 255 apart in its outer 3 pixels, between two windows
+// at rest), so the comparison leaves that rim out and allows a few levels inside it; an icon
+// turned, faded or moved by the swap, or the other theme, differs by far more.
+bool shows_at_rest(const Pixels& shown, const Pixels& at_rest, int width) {
+  constexpr int kRim = 4;
+  constexpr int kShadeTolerance = 8;
+  if (shown.size() != at_rest.size() || width <= 2 * kRim) return false;
+  const int height = static_cast<int>(shown.size()) / width;
+  for (int y = kRim; y < height - kRim; ++y) {
+    for (int x = kRim; x < width - kRim; ++x) {
+      const unsigned long a = shown[y * width + x], b = at_rest[y * width + x];
+      for (const int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > kShadeTolerance) {
+          return false;
+        }
+      }
     }
   }
   return true;
+}
+
+// Where `shown` differs from `at_rest` (at most the first 20 places), for a failure's message.
+std::string differences(const Pixels& shown, const Pixels& at_rest, int width) {
+  if (shown.size() != at_rest.size()) return "a box of another size\n";
+  std::string found;
+  for (std::size_t i = 0, listed = 0; i < shown.size() && listed < 20; ++i) {
+    if (shown[i] == at_rest[i]) continue;
+    char line[64];
+    std::snprintf(line, sizeof line, "  (%zu, %zu): %06lx, at rest %06lx\n", i % width, i / width, shown[i],
+                  at_rest[i]);
+    found += line;
+    ++listed;
+  }
+  return found;
 }
 
 TEST(AbruptClose, ThemeChangedRightBeforeClosingIsNeverLost) {
@@ -111,7 +134,7 @@ TEST(AbruptClose, ThemeChangedRightBeforeClosingIsNeverLost) {
   const ThemeProbe probe = probe_page();
   ASSERT_NE(probe.dark, probe.light);
   ASSERT_FALSE(probe.toggle_dark.empty());
-  ASSERT_FALSE(shows_at_rest(probe.toggle_dark, probe.toggle_light))
+  ASSERT_FALSE(shows_at_rest(probe.toggle_dark, probe.toggle_light, probe.toggle_box.width))
       << "the two looks of the toggle are not told apart";
   const std::string data_home = scratch_home() + "/abrupt-close-data";
   g_mkdir_with_parents(data_home.c_str(), 0700);
@@ -143,8 +166,11 @@ TEST(AbruptClose, ThemeChangedRightBeforeClosingIsNeverLost) {
     // click once the toggle shows at rest, as a user does.
     const Pixels& toggle_at_rest = dark ? probe.toggle_dark : probe.toggle_light;
     ASSERT_TRUE(wait_for_pixels(
-        window, probe.toggle_box, [&](const Pixels& pixels) { return shows_at_rest(pixels, toggle_at_rest); }, 20s))
-        << "run " << run << ": the theme toggle never came to rest";
+        window, probe.toggle_box,
+        [&](const Pixels& pixels) { return shows_at_rest(pixels, toggle_at_rest, probe.toggle_box.width); }, 20s))
+        << "run " << run << ": the theme toggle never came to rest; it shows\n"
+        << differences(read_pixels(window, probe.toggle_box).value_or(Pixels{}), toggle_at_rest,
+                       probe.toggle_box.width);
     click_in(window, probe.toggle_x, probe.toggle_y);
     park_pointer();  // off the window again, so that the next run's toggle does not start out under it
     dark = !dark;
