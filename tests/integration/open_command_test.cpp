@@ -75,6 +75,8 @@ TEST_F(OpenCommandInPage, LinkInterceptorOpensNewContextLinksAndLeavesOthersAlon
   )");
   host.click("#maker");
   host.click("#inside");
+  // The external link's start first: its open and the marker's may run on two workers at once.
+  ASSERT_TRUE(launchers.wait_for_starts("xdg-open", 1));
   // A start the "#" link must not have caused would have been asked for before the marker's.
   EXPECT_EQ(starts_before_a_marker(), (Starts{{"https://example.org/page?x=1"}}));
   EXPECT_EQ(host.eval("clicks"), R"([["maker",true,false],["inside",true,true]])");

@@ -106,12 +106,12 @@ class FakeLaunchers {
     return arguments;
   }
 
-  // The arguments of every start of `name` that was asked for before `start_marker` asked for
-  // one more, with `marker` as its one argument; empty with a test failure when the marker's
-  // start never came. The host starts launchers in the order it was asked to, and a fake
-  // writes its record as soon as it runs: once the marker's record is there, a start that
-  // something before should not have caused would have come too. The marker's own start is
-  // left out.
+  // The arguments of every start of `name` recorded before the marker's: `start_marker` asks
+  // for one more start, with `marker` as its one argument; empty with a test failure when the
+  // marker's start never came. A fake writes its record as soon as it runs, so a start that
+  // something before should not have caused is seen with the marker's, unless two workers ran
+  // the two opens at once (the check may then miss it, but never fails wrongly). For the same
+  // reason a caller waits for the starts it expects before asking for the marker's.
   std::vector<Arguments> arguments_of_starts_before(const std::string& name, const std::string& marker,
                                                     const std::function<void()>& start_marker) {
     const Arguments marker_arguments{marker};
