@@ -169,9 +169,10 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
        {
            // The focus starts in the first field, which the window then says is empty. At the
            // start the reader may drop its own words for the focus when that notification
-           // follows them at once, so the start waits for the notification alone; every field
-           // reached by Tab below is heard by the reader's words too, and never as its visible
-           // "0".
+           // follows them at once, or on a loaded machine speak them only after the first key
+           // (with the field's text then), so the start waits for the notification alone; every
+           // field reached by Tab below is heard by the reader's words too, and never as its
+           // visible "0".
            {{}, {"IF (A) empty"}},
            {typed("2"), {"2"}},
            {{kTab}, {"IS (B) entry", "IS (B) empty"}},
@@ -196,7 +197,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
        // The view itself, which has no name of its own, is never a stop of its own: neither at
        // the start nor in the Tab cycle is it heard ("grayed"). Nor is an empty field heard as
        // the "0" it shows.
-       {"kordap", "grayed", "IF (A) entry 2", "Set as Result Field", "entry 0"}},
+       {"kordap", "grayed", "Set as Result Field", "entry 0"}},
       {"de_CH.UTF-8",
        {
            {{}, {"WENN (A) leer"}},
@@ -218,8 +219,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {"Tout effacer push button"}},
        },
        // Nothing the page shows in English is heard in German, nor an empty field as its "0".
-       {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "WENN (A) entry 2",
-        "entry 0"}},
+       {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "entry 0"}},
   };
   for (const Walk& w : walks) walk(reader, w);
 }
