@@ -120,7 +120,7 @@ std::string differences(const Pixels& shown, const Pixels& at_rest, int width) {
   std::string found;
   for (std::size_t i = 0, listed = 0; i < shown.size() && listed < 20; ++i) {
     if (shown[i] == at_rest[i]) continue;
-    char line[64];
+    char line[128];  // room for the widest coordinates and pixel values
     std::snprintf(line, sizeof line, "  (%zu, %zu): %06lx, at rest %06lx\n", i % width, i / width, shown[i],
                   at_rest[i]);
     found += line;
