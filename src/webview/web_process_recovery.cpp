@@ -8,6 +8,7 @@
 #include "app/recovery_message.hpp"
 #include "webview/web_view.hpp"
 #include "webview/webkit_ptr.hpp"
+#include "webview/window_reveal.hpp"
 
 namespace zirfo::webview {
 namespace {
@@ -97,6 +98,7 @@ void show_message(ZirfoWebView* view) {
     gtk_widget_show(GTK_WIDGET(recovery.pages));
   }
   gtk_stack_set_visible_child(recovery.pages, recovery.message);
+  show_without_waiting(view);  // a page that ended before its first report never showed its window
   gtk_widget_child_focus(recovery.message, GTK_DIR_TAB_FORWARD);  // the button
 }
 

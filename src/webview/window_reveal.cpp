@@ -17,11 +17,15 @@ namespace {
 // the page is in, then the colour that fills it: the last opaque background down the chain of
 // first children from the body. The view has no size before the window shows, so nothing can
 // be asked by position. From then on every change of the scheme is reported: a theme switch
-// changes a class or a style somewhere in the page.
+// changes a class or a style somewhere in the page. `pageReported` settles once the reports
+// are on their way (or could not be made), so that a question asked after it tells the host
+// that the page has said all it will.
 constexpr const char* kScriptWorld = "zirfo-window";
 constexpr const char* kReadyHandler = "pageReady";
 constexpr const char* kSchemeHandler = "pageScheme";
-constexpr const char* kReportScript = R"(document.addEventListener('DOMContentLoaded', () => {
+constexpr const char* kReportScript = R"(let reportDone;
+globalThis.pageReported = new Promise((done) => { reportDone = done; });
+document.addEventListener('DOMContentLoaded', () => {
   const arrived = (link) => new Promise((done) => {
     link.addEventListener('load', done, { once: true });
     link.addEventListener('error', done, { once: true });
@@ -52,11 +56,8 @@ constexpr const char* kReportScript = R"(document.addEventListener('DOMContentLo
     new MutationObserver(reportScheme).observe(document.body, {
       subtree: true, childList: true, attributes: true, attributeFilter: ['class', 'style'],
     });
-  });
+  }).finally(reportDone);
 }, { once: true });)";
-
-// Long enough for a page on a loaded machine under the sanitizers; a broken page shows then.
-constexpr guint kLongestWaitSeconds = 5;
 
 void show(ZirfoWebView* view) {
   Reveal& reveal = view->reveal;
@@ -113,10 +114,21 @@ void on_page_scheme(WebKitUserContentManager*, WebKitJavascriptResult* result, g
                "gtk-application-prefer-dark-theme", g_str_equal(scheme.get(), "dark"), nullptr);
 }
 
-gboolean on_wait_over(gpointer view) {
-  ZIRFO_WEB_VIEW(view)->reveal.timeout = 0;
-  show(ZIRFO_WEB_VIEW(view));
-  return G_SOURCE_REMOVE;
+// Once the load has ended, the page's report has arrived or never will: its message comes
+// before the answer to a question asked after it. A page that reports nothing (its scripts do
+// not run, or the document never got parsed) shows as it is, with no bound on the time a loaded
+// machine may take.
+void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED || !ZIRFO_WEB_VIEW(web_view)->reveal.pending) return;
+  webkit_web_view_call_async_javascript_function(
+      web_view, "return pageReported;", -1, nullptr, kScriptWorld, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer) {
+        const auto value = GRefPtr<JSCValue>::adopt(
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
+        show(ZIRFO_WEB_VIEW(view));
+        g_object_unref(view);
+      },
+      g_object_ref(web_view));
 }
 
 }  // namespace
@@ -140,13 +152,11 @@ void reveal_when_page_is_ready(ZirfoWebView* view, bool focus) {
       webkit_user_script_new_for_world(kReportScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr));
   webkit_user_content_manager_add_script(manager, script.get());  // takes its own reference
-  view->reveal.timeout = g_timeout_add_seconds(kLongestWaitSeconds, on_wait_over, view);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 }
 
-void stop_revealing(Reveal& reveal) {
-  reveal.pending = false;
-  if (reveal.timeout) g_source_remove(reveal.timeout);
-  reveal.timeout = 0;
-}
+void show_without_waiting(ZirfoWebView* view) { show(view); }
+
+void stop_revealing(Reveal& reveal) { reveal.pending = false; }
 
 }  // namespace zirfo::webview

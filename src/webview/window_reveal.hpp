@@ -12,18 +12,21 @@ namespace zirfo::webview {
 struct Reveal {
   bool pending = false;            // not shown yet, and the view still there
   bool focus = false;              // present the window and give the view the keyboard once shown
-  guint timeout = 0;               // the bounded wait for a page that never reports
   GRefPtr<GtkCssProvider> fill{};  // the page's colour for the window and the view under it
 };
 
 // Shows the view's window once its page is parsed and mounted, with every layer under the page
 // in the page's own background colour, so that no frame before the page's first shows anything
 // else (the X server's black, the toolkit's grey, the engine's white, or the theme the page is
-// not in). A page that never reports still gets its window after a bounded wait. `focus`
+// not in). A page that never reports still gets its window once its load has ended. `focus`
 // presents the window and gives the view the keyboard. From before the window shows, the title
 // bar and borders that GTK draws follow the page's colour scheme, through every theme switch.
 // The view must sit in its window.
 void reveal_when_page_is_ready(ZirfoWebView* view, bool focus);
+
+// Shows the view's window now if it still waits: the page will not report (its process keeps
+// ending, and a message stands in its place).
+void show_without_waiting(ZirfoWebView* view);
 
 // Ends the wait: the window is shown, or about to go.
 void stop_revealing(Reveal& reveal);
