@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/asset_table.hpp"
 #include "common/glib_ptr.hpp"
 #include "harness.hpp"
 
@@ -64,27 +63,20 @@ class RestWatch {
 // Opens the host's window as the executable does (it shows itself) and collects every colour
 // seen at the corners from its mapping until the page rests.
 std::set<unsigned long> corner_colours_until_rest(bool javascript_disabled = false) {
-  auto application =
-      app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value();
-  config::WindowEntry entry = application->context().config.windows.front();
-  entry.javascript_disabled = javascript_disabled;
-  webview::WebContexts web_contexts(*application);
-  auto window = webview::create_window(*application, entry, web_contexts.for_entry(entry));
-  EXPECT_TRUE(window.ok());
-  if (!window) return {};
+  const SelfShownWindow window([&](config::WindowEntry& entry) { entry.javascript_disabled = javascript_disabled; });
   bool mapped = false;
-  g_signal_connect(window->window, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer flag) -> gboolean {
+  g_signal_connect(window.window(), "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer flag) -> gboolean {
                      *static_cast<bool*>(flag) = true;
                      return FALSE;
                    }),
                    &mapped);
   Display* display = XOpenDisplay(nullptr);
   std::set<unsigned long> seen;
-  RestWatch rest(window->view);
+  RestWatch rest(window.view());
   const bool rested = pump_until(
       [&] {
         if (!mapped) return false;
-        const Window xid = GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(window->window)));
+        const Window xid = GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(window.window())));
         for (const auto& [x, y] : kCorners) {
           if (XImage* image = XGetImage(display, xid, x, y, 1, 1, AllPlanes, ZPixmap)) {
             seen.insert(XGetPixel(image, 0, 0));
@@ -96,7 +88,6 @@ std::set<unsigned long> corner_colours_until_rest(bool javascript_disabled = fal
       30s);
   EXPECT_TRUE(rested) << (mapped ? "the page did not come to rest" : "the window was never shown");
   XCloseDisplay(display);
-  destroy_and_wait(*window);
   return seen;
 }
 

@@ -71,12 +71,14 @@ std::string fresh_storage_folder() {
   return folder;
 }
 
+// The application as the executable builds it, from the page it carries.
+std::unique_ptr<app::Application> embedded_application() {
+  return app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value();
+}
+
 }  // namespace
 
-HostSession::HostSession(Storage storage)
-    : HostSession(
-          app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value(),
-          storage) {}
+HostSession::HostSession(Storage storage) : HostSession(embedded_application(), storage) {}
 
 HostSession::HostSession(std::unique_ptr<app::Application> application, Storage storage)
     : application_(std::move(application)) {
@@ -97,6 +99,17 @@ void HostSession::destroy_window() {
   gtk_widget_destroy(GTK_WIDGET(window_.window));
   window_ = {};
 }
+
+SelfShownWindow::SelfShownWindow(const std::function<void(config::WindowEntry&)>& adjust)
+    : application_(embedded_application()) {
+  config::WindowEntry entry = application_->context().config.windows.front();
+  if (adjust) adjust(entry);
+  auto window = webview::create_window(*application_, entry, web_contexts_.for_entry(entry));
+  if (!window) throw std::runtime_error(window.error().message);
+  window_ = *window;
+}
+
+SelfShownWindow::~SelfShownWindow() { destroy_and_wait(window_); }
 
 void destroy_and_wait(const webview::HostWindow& window) {
   GWeakRef view;

@@ -101,6 +101,24 @@ class HostSession {
   void dispatch_and_wait(const std::function<void()>& send, const char* counter);
 };
 
+// The host's main window, opened as the executable opens it: it shows itself once its page is
+// ready. `adjust` may change the window's settings first. The window goes with this, waited for.
+class SelfShownWindow {
+ public:
+  explicit SelfShownWindow(const std::function<void(config::WindowEntry&)>& adjust = {});
+  ~SelfShownWindow();
+  SelfShownWindow(const SelfShownWindow&) = delete;
+  SelfShownWindow& operator=(const SelfShownWindow&) = delete;
+
+  GtkWindow* window() const { return window_.window; }
+  WebKitWebView* view() const { return window_.view; }
+
+ private:
+  std::unique_ptr<app::Application> application_;
+  webview::WebContexts web_contexts_{*application_};
+  webview::HostWindow window_{};
+};
+
 // Lets the view go anywhere: a handler of the test's own takes every policy decision before the
 // host's view class sees it, to show what holds even without the host's navigation policy.
 void allow_every_navigation(WebKitWebView* view);

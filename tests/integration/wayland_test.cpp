@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "assets/asset_table.hpp"
 #include "child_process.hpp"
 #include "common/glib_ptr.hpp"
 #include "harness.hpp"
@@ -93,42 +92,36 @@ std::string page_theme(WebKitWebView* view) {
 // first frame it paints, draws the window as it is then and reads its corners and the page's
 // theme.
 TEST(ChildProcess, ReportTheFirstFrameOnWayland) {
-  auto application =
-      app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value();
-  const config::WindowEntry entry = application->context().config.windows.front();
-  webview::WebContexts web_contexts(*application);
-  auto window = webview::create_window(*application, entry, web_contexts.for_entry(entry));
-  ASSERT_TRUE(window.ok());
+  const SelfShownWindow window;
   bool painted = false;
-  g_signal_connect(window->window, "map", G_CALLBACK(+[](GtkWidget* widget, gpointer flag) {
+  g_signal_connect(window.window(), "map", G_CALLBACK(+[](GtkWidget* widget, gpointer flag) {
                      g_signal_connect_swapped(gtk_widget_get_frame_clock(widget), "after-paint",
                                               G_CALLBACK(+[](gpointer done) { *static_cast<bool*>(done) = true; }),
                                               flag);
                    }),
                    &painted);
   ASSERT_TRUE(pump_until([&] { return painted; }, 30s)) << "the window never painted";
-  const int width = gtk_widget_get_allocated_width(GTK_WIDGET(window->window));
-  const int height = gtk_widget_get_allocated_height(GTK_WIDGET(window->window));
+  const int width = gtk_widget_get_allocated_width(GTK_WIDGET(window.window()));
+  const int height = gtk_widget_get_allocated_height(GTK_WIDGET(window.window()));
   GUniquePtr<cairo_surface_t> frame(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
   cairo_t* drawing = cairo_create(frame.get());
-  gtk_widget_draw(GTK_WIDGET(window->window), drawing);
+  gtk_widget_draw(GTK_WIDGET(window.window()), drawing);
   cairo_destroy(drawing);
 
   // The page's corners: on Wayland the window draws its own title bar and shadow around the view.
-  GtkWidget* view = GTK_WIDGET(window->view);
+  GtkWidget* view = GTK_WIDGET(window.view());
   const int view_width = gtk_widget_get_allocated_width(view);
   const int view_height = gtk_widget_get_allocated_height(view);
   std::string report = std::string(G_OBJECT_TYPE_NAME(gdk_display_get_default())) + " corners";
   for (const auto& [x, y] :
        {std::pair{3, 3}, {view_width - 4, 3}, {3, view_height - 4}, {view_width - 4, view_height - 4}}) {
     int window_x = 0, window_y = 0;
-    gtk_widget_translate_coordinates(view, GTK_WIDGET(window->window), x, y, &window_x, &window_y);
+    gtk_widget_translate_coordinates(view, GTK_WIDGET(window.window()), x, y, &window_x, &window_y);
     char colour[8];
     std::snprintf(colour, sizeof colour, " %06lx", pixel_of(frame.get(), window_x, window_y));
     report += colour;
   }
-  report += ", page " + page_theme(window->view);
-  gtk_widget_destroy(GTK_WIDGET(window->window));
+  report += ", page " + page_theme(window.view());
   report_to_parent(report);
 }
 

@@ -13,7 +13,6 @@
 
 #include "app/page_recovery.hpp"
 #include "app/recovery_message.hpp"
-#include "assets/asset_table.hpp"
 #include "calculator_page.hpp"
 #include "child_process.hpp"
 #include "harness.hpp"
@@ -185,25 +184,19 @@ TEST(WebProcess, KilledAgainAndAgainShowsTheMessageInTheSystemLanguageWhoseButto
 // A page whose process ends every time before the page is ready (here as each load commits,
 // before the page's scripts are served) never shows the window itself: the message does.
 TEST(WebProcess, APageThatNeverGetsReadyShowsItsWindowWithTheMessage) {
-  auto application =
-      app::default_builder().build(app::build_application_context(assets::embedded_assets()).value()).value();
-  const config::WindowEntry entry = application->context().config.windows.front();
-  webview::WebContexts web_contexts(*application);
-  auto window = webview::create_window(*application, entry, web_contexts.for_entry(entry));
-  ASSERT_TRUE(window.ok());
-  g_signal_connect(window->view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  const SelfShownWindow window;
+  g_signal_connect(window.view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
                      if (event != WEBKIT_LOAD_COMMITTED) return;
                      for (const pid_t page : web_processes_of(getpid())) kill(page, SIGKILL);
                    }),
                    nullptr);
   testing::internal::CaptureStderr();  // a line for each end
-  EXPECT_TRUE(pump_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(window->window)); }, 30s))
+  EXPECT_TRUE(pump_until([&] { return gtk_widget_get_mapped(GTK_WIDGET(window.window())); }, 30s))
       << "the window never showed";
   testing::internal::GetCapturedStderr();
-  GtkWidget* pages = gtk_widget_get_parent(GTK_WIDGET(window->view));
+  GtkWidget* pages = gtk_widget_get_parent(GTK_WIDGET(window.view()));
   ASSERT_TRUE(GTK_IS_STACK(pages)) << "no message took the view's place";
-  EXPECT_NE(gtk_stack_get_visible_child(GTK_STACK(pages)), GTK_WIDGET(window->view));
-  destroy_and_wait(*window);
+  EXPECT_NE(gtk_stack_get_visible_child(GTK_STACK(pages)), GTK_WIDGET(window.view()));
 }
 
 // The executable itself: the one line on standard error, and the run still ends with 0 when
