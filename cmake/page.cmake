@@ -12,14 +12,15 @@ set(PAGE_OUTPUTS
   ${PAGE_DIST}/breltoZIRFO.svg)
 file(GLOB_RECURSE PAGE_SOURCES CONFIGURE_DEPENDS
   ${PAGE_DIR}/src/* ${PAGE_DIR}/public/*)
-find_program(NODE_EXECUTABLE node REQUIRED)
+# The Node.js pinned in toolchain/ (scripts/setup installs it), not the machine's own.
+set(NODE_EXECUTABLE ${PROJECT_SOURCE_DIR}/toolchain/bin/node)
 
 add_custom_command(
   OUTPUT ${PAGE_OUTPUTS}
   COMMAND ${CMAKE_COMMAND} -E env ZIRFO_VERSION=${PROJECT_VERSION} ${NODE_EXECUTABLE} build.mjs ${PAGE_DIST}
   WORKING_DIRECTORY ${PAGE_DIR}
   DEPENDS ${PAGE_SOURCES} ${PAGE_DIR}/index.html ${PAGE_DIR}/build.mjs
-          ${PAGE_DIR}/package.json ${PAGE_DIR}/package-lock.json
+          ${PAGE_DIR}/package.json ${PAGE_DIR}/package-lock.json ${PROJECT_SOURCE_DIR}/toolchain/package-lock.json
   COMMENT "Building the page"
   VERBATIM)
 

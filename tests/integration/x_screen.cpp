@@ -42,8 +42,7 @@ bool wait_for_pixels(unsigned long window, PixelBox box, const std::function<boo
 }
 
 bool wait_for_pixel(unsigned long window, int x, int y, unsigned long expected, std::chrono::milliseconds timeout) {
-  return wait_for_pixels(
-      window, {x, y}, [&](const Pixels& pixels) { return pixels.front() == expected; }, timeout);
+  return wait_for_pixels(window, {x, y}, [&](const Pixels& pixels) { return pixels.front() == expected; }, timeout);
 }
 
 namespace {

@@ -18,8 +18,7 @@ inline bool pump_until(const std::function<bool()>& done, std::chrono::milliseco
   // The loop sleeps until an event arrives, so an answer from the engine is handled at once
   // (the benchmarks time round trips through here); the tick wakes it to check conditions
   // that no event announces, such as the clock or a file.
-  const guint tick = g_timeout_add(
-      5, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const guint tick = g_timeout_add(5, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   bool reached = done();
   while (!reached && std::chrono::steady_clock::now() <= deadline) {
     g_main_context_iteration(nullptr, TRUE);

@@ -10,8 +10,7 @@ class Finalizations {
  public:
   template <typename T>
   T* watch(T* object) {
-    g_object_weak_ref(
-        G_OBJECT(object), [](gpointer count, GObject*) { ++*static_cast<int*>(count); }, &count_);
+    g_object_weak_ref(G_OBJECT(object), [](gpointer count, GObject*) { ++*static_cast<int*>(count); }, &count_);
     return object;
   }
   int count() const { return count_; }

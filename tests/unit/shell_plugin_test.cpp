@@ -24,9 +24,8 @@ TEST(ShellPlugin, RunsOpenOnAWorkerAndAnswersWithTheCommandsTexts) {
   // Calls share the scope and may run at once.
   std::vector<std::future<CommandResult>> calls;
   for (int i = 0; i < 8; ++i) {
-    calls.push_back(std::async(std::launch::async, [&] {
-      return plugin->handle("open", {{"path", "file:///etc/passwd"}}, caller);
-    }));
+    calls.push_back(std::async(std::launch::async,
+                               [&] { return plugin->handle("open", {{"path", "file:///etc/passwd"}}, caller); }));
   }
   for (auto& call : calls) {
     EXPECT_EQ(call.get().error().message, std::string(kScopeValidationFailed) + std::string(kDefaultScopeExpression));

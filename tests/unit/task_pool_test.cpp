@@ -59,17 +59,13 @@ TEST(TaskPool, RunsWorkerCommandsOffTheMainThreadAndDeliversOnIt) {
     TaskPool pool(main_context.get());
     Delivered now, later;
     pool.run({&probe, "now", Json::object(), plugins::Execution::kMainThread}, {"main", "main", &window},
-             [&](plugins::CommandResult result) {
-               now = {result.value(), this_thread()};
-             });
+             [&](plugins::CommandResult result) { now = {result.value(), this_thread()}; });
     ASSERT_TRUE(now.value);
     EXPECT_EQ(now.value->at("thread"), this_thread());
     EXPECT_EQ(now.value->at("window"), true);
 
     pool.run({&probe, "background", Json::object(), plugins::Execution::kWorker}, {"main", "main", &window},
-             [&](plugins::CommandResult result) {
-               later = {result.value(), this_thread()};
-             });
+             [&](plugins::CommandResult result) { later = {result.value(), this_thread()}; });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!later.value && std::chrono::steady_clock::now() < deadline)
       g_main_context_iteration(main_context.get(), TRUE);
