@@ -25,9 +25,17 @@ add_custom_command(
   COMMENT "Merging the translations into the desktop entry"
   VERBATIM)
 
-# The release list goes in first; the template's name does not end in .metainfo.xml, so the
-# XML language is named for msgfmt to find its translation rules.
-configure_file(${METAINFO_TEMPLATE} ${ZIRFO_METAINFO}.in @ONLY)
+# The release list goes in first, and for Debian 12 the developer in the form its AppStream
+# (0.16) knows: <developer_name>, which AppStream 1.0 (Debian 13) deprecates for the
+# template's <developer>, a tag 0.16 does not know. The template's name does not end in
+# .metainfo.xml, so the XML language is named for msgfmt to find its translation rules.
+file(READ ${METAINFO_TEMPLATE} metainfo)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${METAINFO_TEMPLATE})
+if(ZIRFO_DEBIAN_RELEASE AND ZIRFO_DEBIAN_RELEASE LESS 13)
+  string(REGEX REPLACE "<developer id=\"[^\"]*\">[ \n]*<name([^>]*)>([^<]*)</name>[ \n]*</developer>"
+                       "<developer_name\\1>\\2</developer_name>" metainfo "${metainfo}")
+endif()
+file(CONFIGURE OUTPUT ${ZIRFO_METAINFO}.in CONTENT "${metainfo}" @ONLY)
 add_custom_command(
   OUTPUT ${ZIRFO_METAINFO}
   COMMAND ${MSGFMT} --xml --language=MetaInfo --template=${ZIRFO_METAINFO}.in -d ${PO_DIR}

@@ -1,7 +1,8 @@
 # Installs the program as a desktop application (executable, desktop entry, AppStream
 # metadata, hicolor icons, manual page, copyright and changelog) and packages the installed
 # tree as a Debian package:
-# `cpack -G DEB` in the build folder writes breltozirfo_<version>_<arch>.deb.
+# `cpack -G DEB` in the build folder writes breltozirfo_<version>-<revision>_<arch>.deb, its
+# revision naming the Debian release it is built for (cmake/debian_release.cmake).
 include(GNUInstallDirs)
 
 set(HICOLOR_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
@@ -18,6 +19,8 @@ install(CODE "
 install(FILES ${ZIRFO_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZIRFO_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${ZIRFO_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# With a Debian revision in its version the package is not a native one, so its changelog is
+# changelog.Debian.gz (cmake/release_notes.cmake).
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${ZIRFO_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The bundle PNGs, each under the size it is drawn at, and the drawing itself as the
@@ -36,6 +39,7 @@ install(FILES ${ZIRFO_MARK_SVG} DESTINATION ${HICOLOR_DIR}/scalable/apps RENAME 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME breltozirfo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${ZIRFO_PACKAGE_REVISION})
 set(CPACK_PACKAGE_VENDOR brelto)
 set(CPACK_PACKAGE_CONTACT ${ZIRFO_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for the rule of three")

@@ -1,11 +1,12 @@
 # Reads the release notes in NEWS: every release begins with a line "VERSION (YYYY-MM-DD)"
 # and the lines under it are its notes, newest release first. The newest must carry this
 # project's version. From them come the Debian changelog (written to
-# ${ZIRFO_CHANGELOG}, compressed at build time), the AppStream release list
+# ${ZIRFO_CHANGELOG}, compressed at build time; every release in it as packaged for this
+# build's Debian release, cmake/debian_release.cmake), the AppStream release list
 # (ZIRFO_APPSTREAM_RELEASES) and the newest release's date as seconds since 1970
 # (ZIRFO_RELEASE_EPOCH), which dates generated files so that every build writes the same bytes.
 set(ZIRFO_NEWS ${PROJECT_SOURCE_DIR}/NEWS)
-set(ZIRFO_CHANGELOG ${PROJECT_BINARY_DIR}/doc/changelog)
+set(ZIRFO_CHANGELOG ${PROJECT_BINARY_DIR}/doc/changelog.Debian)
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZIRFO_NEWS})
 file(STRINGS ${ZIRFO_NEWS} news_lines ENCODING UTF-8)
@@ -20,7 +21,8 @@ macro(close_release)
     string(REGEX REPLACE "\n+$" "" notes "${notes}")
     execute_process(COMMAND date --utc --rfc-email --date=${release_date}
                     OUTPUT_VARIABLE rfc_date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    string(APPEND changelog "${PROJECT_NAME} (${release_version}) unstable; urgency=medium\n\n${notes}\n\n"
+    string(APPEND changelog "${PROJECT_NAME} (${release_version}-${ZIRFO_PACKAGE_REVISION}) ${ZIRFO_DEBIAN_SUITE}; "
+                            "urgency=medium\n\n${notes}\n\n"
                             " -- ${ZIRFO_MAINTAINER}  ${rfc_date}\n\n")
   endif()
 endmacro()
