@@ -23,9 +23,10 @@ setup:
 setup-tests:
 	scripts/setup --tests
 
-# The program alone, then the same build folder with the tests (only their targets are new).
+# The program alone in a new build folder; a folder the tests were built in keeps them, so
+# that ctest still finds them there after `make run` or `make package`.
 build: setup
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build-tests: setup-tests
