@@ -21,6 +21,15 @@ GtkWidget* new_child(GType type, const char* first_property, const char* value) 
   return GTK_WIDGET(g_object_new(type, first_property, value, "visible", TRUE, nullptr));
 }
 
+// GTK heads the window with its own "Shortcuts", in the process's language rather than the
+// page's: the label of the header's title stack says the sheet's title instead.
+void name_in_header(GtkWindow* window, const std::string& title) {
+  GtkWidget* header = gtk_window_get_titlebar(window);
+  GtkWidget* stack = GTK_IS_HEADER_BAR(header) ? gtk_header_bar_get_custom_title(GTK_HEADER_BAR(header)) : nullptr;
+  GtkWidget* label = GTK_IS_STACK(stack) ? gtk_stack_get_child_by_name(GTK_STACK(stack), "title") : nullptr;
+  if (GTK_IS_LABEL(label)) gtk_label_set_text(GTK_LABEL(label), title.c_str());
+}
+
 GtkWindow* new_shortcuts_window(const app::ShortcutSheet& sheet, GtkWindow* parent) {
   auto* window = GTK_WINDOW(g_object_new(GTK_TYPE_SHORTCUTS_WINDOW, "title", sheet.window_title.c_str(), "modal", TRUE,
                                          "transient-for", parent, nullptr));
@@ -35,6 +44,7 @@ GtkWindow* new_shortcuts_window(const app::ShortcutSheet& sheet, GtkWindow* pare
     gtk_container_add(GTK_CONTAINER(section), box);
   }
   gtk_container_add(GTK_CONTAINER(window), section);
+  name_in_header(window, sheet.window_title);
   return window;
 }
 

@@ -39,6 +39,22 @@ void collect_shortcuts(GtkWidget* widget, gpointer rows) {
   }
 }
 
+// Whether a visible label in the widget reads the text.
+bool shows_label(GtkWidget* widget, const std::string& text) {
+  if (GTK_IS_LABEL(widget)) return gtk_widget_is_visible(widget) && text == gtk_label_get_text(GTK_LABEL(widget));
+  bool found = false;
+  if (GTK_IS_CONTAINER(widget)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));  // transfer container
+    for (GList* child = children; child && !found; child = child->next)
+      found = shows_label(GTK_WIDGET(child->data), text);
+    g_list_free(children);
+    if (GTK_IS_WINDOW(widget) && gtk_window_get_titlebar(GTK_WINDOW(widget)) && !found) {
+      found = shows_label(gtk_window_get_titlebar(GTK_WINDOW(widget)), text);
+    }
+  }
+  return found;
+}
+
 // The shortcuts window on the screen, or null.
 GtkWindow* open_sheet() {
   GList* toplevels = gtk_window_list_toplevels();  // transfer container
@@ -97,6 +113,7 @@ TEST(ShortcutsWindow, CtrlQuestionMarkListsEveryKeyInThePageLanguageAndEscapeLea
     GtkWindow* sheet = open_sheet();
     EXPECT_EQ(gtk_window_get_transient_for(sheet), host.window());
     EXPECT_STREQ(gtk_window_get_title(sheet), c.window_title.c_str());
+    EXPECT_TRUE(shows_label(GTK_WIDGET(sheet), c.window_title)) << "the header does not read " << c.window_title;
 
     std::vector<Listed> listed;
     collect_shortcuts(GTK_WIDGET(sheet), &listed);
