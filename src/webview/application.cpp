@@ -76,11 +76,13 @@ void on_activate(GApplication* desktop, gpointer data) {
 
 // Logout (SIGHUP), Ctrl+C in a terminal (SIGINT) and SIGTERM close every window as the
 // window manager's close does, so the engine stores what it holds and the run ends with 0. A
-// window still waiting for its page to show has nothing on the screen to close: it goes.
+// window still waiting for its page to show has nothing on the screen to close: it goes. The
+// sheet of keys closes first, as a window under a modal one takes no close request.
 gboolean close_windows_on_signal(gpointer data) {
   auto* state = static_cast<RunState*>(data);
   if (state->open_windows.empty()) g_application_quit(G_APPLICATION(state->desktop.application.get()));
   for (const HostWindow& open : std::vector(state->open_windows)) {
+    if (ZirfoWebView* view = host_view(open.view)) close_shortcut_sheets(view->shortcut_sheets);
     if (gtk_widget_get_realized(GTK_WIDGET(open.window))) {
       gtk_window_close(open.window);
     } else {

@@ -78,6 +78,10 @@ void show_shortcuts_window(ZirfoWebView* view) {
       g_object_ref(view));
 }
 
+void close_shortcut_sheets(ShortcutSheets& sheets) {
+  for (auto& [language, sheet] : sheets.by_language) gtk_widget_hide(GTK_WIDGET(sheet.get()));
+}
+
 void destroy_shortcut_sheets(ShortcutSheets& sheets) {
   for (auto& [language, sheet] : std::exchange(sheets.by_language, {})) gtk_widget_destroy(GTK_WIDGET(sheet.get()));
 }

@@ -23,6 +23,10 @@ struct ShortcutSheets {
 // interface language. Escape closes it; it leaves the page as it is.
 void show_shortcuts_window(ZirfoWebView* view);
 
+// Closes the sheet on the screen, if one is, so that its window can close too (a modal sheet
+// keeps the window's close request from it).
+void close_shortcut_sheets(ShortcutSheets& sheets);
+
 // Destroys the sheets, as their window goes.
 void destroy_shortcut_sheets(ShortcutSheets& sheets);
 

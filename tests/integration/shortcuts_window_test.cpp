@@ -3,6 +3,7 @@
 // controls; Escape closes it, and the page is as it was.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "calculator_page.hpp"
 #include "harness.hpp"
+#include "host_process.hpp"
 #include "x_screen.hpp"
 
 // Last: Xlib's macros would rewrite names in the headers above.
@@ -142,6 +144,18 @@ TEST(ShortcutsWindow, CtrlQuestionMarkListsEveryKeyInThePageLanguageAndEscapeLea
     host.settle();
     EXPECT_EQ(page_state(host), page_before);
   }
+}
+
+// SIGTERM ends the run with 0 while the sheet is open, which would otherwise keep the window
+// under it from closing.
+TEST(ShortcutsWindow, SigtermEndsTheRunWithZeroWhileItIsOpen) {
+  HostProcess host;
+  ASSERT_NE(host.wait_for_window("breltoZIRFO"), 0u) << host.standard_error();
+  press_key_in_focus(XK_slash, {XK_Control_L, XK_Shift_L});
+  ASSERT_NE(host.wait_for_window("Keyboard Shortcuts"), 0u) << host.standard_error();
+  kill(host.pid(), SIGTERM);
+  EXPECT_EQ(host.wait(), 0);
+  EXPECT_EQ(host.standard_error(), "");
 }
 
 }  // namespace
