@@ -56,5 +56,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://brelto.ch/breltozirfo)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The footer link opens the product page through the desktop's opener (xdg-open); a minimal
+# system has none, and the program then says on standard error what to install.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 include(CPack)

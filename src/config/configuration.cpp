@@ -46,6 +46,8 @@ Result<Configuration> build_configuration(const RecordTexts& texts) {
   record.product_name = kProductName;
   record.version = texts.version;
   record.identifier = kIdentifier;
+  // The desktop ties the window to its entry, icon and name by this ID (ch.brelto.zirfo.desktop).
+  record.gtk_application_id = true;
   record.windows = {main_window_entry()};
   record.build.development_server = std::move(development_server).value();
   record.build.frontend_folder = "../dist";

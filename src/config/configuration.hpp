@@ -85,7 +85,7 @@ struct Configuration {
   std::vector<WindowEntry> windows;
   std::optional<std::string> tray_icon;
   bool global_script_object = false;
-  bool gtk_application_id = false;
+  bool gtk_application_id = false;  // the identifier as GTK's application ID (window properties, bus name)
   bool private_desktop_interfaces = false;
   SecuritySettings security;
 

@@ -5,10 +5,10 @@
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
 #include "webview/announcer.hpp"
-#include "webview/close_keys.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
 #include "webview/web_view.hpp"
+#include "webview/window_keys.hpp"
 #include "webview/window_reveal.hpp"
 
 namespace zirfo::webview {
@@ -47,7 +47,7 @@ void apply_window_settings(GtkWindow* window, ZirfoWebView* view, const config::
   gtk_window_set_resizable(window, entry.resizable);
   gtk_window_set_decorated(window, entry.decorations);
   gtk_window_set_deletable(window, entry.closable);
-  if (entry.closable) close_on_desktop_keys(window);
+  answer_window_keys(window, view, entry.closable);
   gtk_window_set_focus_on_map(window, entry.focus);
   if (entry.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   gtk_window_set_icon(window, pixbuf_of(icon).get());

@@ -16,13 +16,15 @@ static void zirfo_web_view_init(ZirfoWebView* self) {
   std::construct_at(&self->reveal);
   std::construct_at(&self->page_size);
   std::construct_at(&self->recovery);
+  std::construct_at(&self->shortcut_sheets);
 }
 
 // Runs when the window goes (and may run again): from here on nothing waits to show the
 // window or watches the page's process, and the view has no bridge left for answers that
-// arrive later.
+// arrive later; its sheet of keys goes with it.
 static void zirfo_web_view_dispose(GObject* object) {
   ZirfoWebView* self = ZIRFO_WEB_VIEW(object);
+  zirfo::webview::destroy_shortcut_sheets(self->shortcut_sheets);
   zirfo::webview::stop_revealing(self->reveal);
   zirfo::webview::stop_recovering(self->recovery);
   self->bridge.reset();
@@ -31,6 +33,7 @@ static void zirfo_web_view_dispose(GObject* object) {
 
 static void zirfo_web_view_finalize(GObject* object) {
   ZirfoWebView* self = ZIRFO_WEB_VIEW(object);
+  std::destroy_at(&self->shortcut_sheets);
   std::destroy_at(&self->recovery);
   std::destroy_at(&self->page_size);
   std::destroy_at(&self->reveal);

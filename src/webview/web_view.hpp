@@ -7,6 +7,7 @@
 #include <string>
 
 #include "webview/bridge_attachment.hpp"
+#include "webview/shortcuts_window.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/web_process_recovery.hpp"
 #include "webview/window_reveal.hpp"
@@ -38,6 +39,8 @@ struct _ZirfoWebView {
   zirfo::webview::PageSize page_size;
   // What brings the page back once its process has ended.
   zirfo::webview::Recovery recovery;
+  // The sheets of keys its window has shown.
+  zirfo::webview::ShortcutSheets shortcut_sheets;
 };
 
 namespace zirfo::webview {

@@ -157,6 +157,14 @@ void reveal_when_page_is_ready(ZirfoWebView* view, bool focus) {
 
 void show_without_waiting(ZirfoWebView* view) { show(view); }
 
+void present_when_shown(ZirfoWebView* view) {
+  if (view->reveal.pending) {
+    view->reveal.focus = true;
+    return;
+  }
+  if (GtkWindow* window = window_of(WEBKIT_WEB_VIEW(view))) gtk_window_present(window);
+}
+
 void stop_revealing(Reveal& reveal) { reveal.pending = false; }
 
 }  // namespace zirfo::webview

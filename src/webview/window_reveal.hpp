@@ -28,6 +28,10 @@ void reveal_when_page_is_ready(ZirfoWebView* view, bool focus);
 // ending, and a message stands in its place).
 void show_without_waiting(ZirfoWebView* view);
 
+// Brings the view's window to the front with the keyboard in it: now when it is shown, else
+// as soon as its page is ready.
+void present_when_shown(ZirfoWebView* view);
+
 // Ends the wait: the window is shown, or about to go.
 void stop_revealing(Reveal& reveal);
 

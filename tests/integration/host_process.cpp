@@ -30,23 +30,21 @@ std::optional<std::string> window_title(Display* display, Window window) {
   return std::nullopt;
 }
 
-Window find_window(Display* display, Window root, const std::string& title) {
+// Every viewable window with the title under `root`, children after their parents.
+void collect_windows(Display* display, Window root, const std::string& title, std::vector<unsigned long>& found) {
   Window root_return, parent;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(display, root, &root_return, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < count && !found; ++i) {
+  if (!XQueryTree(display, root, &root_return, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes;
     if (window_title(display, children[i]) == title && XGetWindowAttributes(display, children[i], &attributes) &&
         attributes.map_state == IsViewable) {
-      found = children[i];
-    } else {
-      found = find_window(display, children[i], title);
+      found.push_back(children[i]);
     }
+    collect_windows(display, children[i], title, found);
   }
   if (children) XFree(children);
-  return found;
 }
 
 }  // namespace
@@ -103,17 +101,23 @@ std::string HostProcess::standard_error() const {
   return text.str();
 }
 
-unsigned long HostProcess::wait_for_window(const std::string& title, std::chrono::milliseconds timeout) {
+std::vector<unsigned long> windows_titled(const std::string& title) {
+  std::vector<unsigned long> found;
   Display* display = XOpenDisplay(nullptr);
-  if (!display) return 0;
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  Window found = 0;
-  while (!found && std::chrono::steady_clock::now() < deadline) {
-    found = find_window(display, DefaultRootWindow(display), title);
-    if (!found) std::this_thread::sleep_for(50ms);
-  }
+  if (!display) return found;
+  collect_windows(display, DefaultRootWindow(display), title, found);
   XCloseDisplay(display);
   return found;
+}
+
+unsigned long HostProcess::wait_for_window(const std::string& title, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::vector<unsigned long> found = windows_titled(title);
+  while (found.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+    found = windows_titled(title);
+  }
+  return found.empty() ? 0 : found.front();
 }
 
 void HostProcess::request_close(unsigned long window) {

@@ -14,6 +14,9 @@ namespace zirfo::test {
 
 using namespace std::chrono_literals;
 
+// The viewable X11 windows with the title, of any process.
+std::vector<unsigned long> windows_titled(const std::string& title);
+
 class HostProcess {
  public:
   // Starts the host with the given arguments; `environment` entries override (or, with an

@@ -10,6 +10,7 @@
 
 #include "fake_launchers.hpp"
 #include "harness.hpp"
+#include "standard_error_capture.hpp"
 
 namespace zirfo::test {
 namespace {
@@ -80,6 +81,20 @@ TEST_F(OpenCommandInPage, LinkInterceptorOpensNewContextLinksAndLeavesOthersAlon
   // A start the "#" link must not have caused would have been asked for before the marker's.
   EXPECT_EQ(starts_before_a_marker(), (Starts{{"https://example.org/page?x=1"}}));
   EXPECT_EQ(host.eval("clicks"), R"([["maker",true,false],["inside",true,true]])");
+}
+
+// On a system with no desktop launcher at all, the maker's link gets the IO error as its
+// answer, and standard error one line that says what to install.
+TEST(OpenCommandWithoutLaunchers, TheAnswerIsTheIoErrorAndOneLineSaysToInstallXdgUtils) {
+  FakeLaunchers nothing_installed{FakeLaunchers::Installed::kHidden};
+  StandardErrorCapture err;
+  HostSession host;
+  const auto answer = host.eval_async("try { await window.__ZIRFO_BRIDGE__.invoke('plugin:shell|open', { path: '" +
+                                      kProductPage + "' }); return 'resolved'; } catch (error) { return error; }");
+  EXPECT_EQ(answer, nlohmann::json("Scoped shell IO error: No such file or directory (os error 2)").dump());
+  EXPECT_EQ(err.text(),
+            "cannot open links: none of xdg-open, gio, gnome-open or kde-open is installed; install the package "
+            "xdg-utils\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The program on Wayland: under a headless weston (no GPU, no seat), the first frame its window
-// shows is the page in the theme a previous run stored, and SIGTERM ends the run with 0.
+// shows is the page in the theme a previous run stored, the window carries the desktop ID as its
+// app_id, and SIGTERM ends the run with 0.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -141,6 +142,8 @@ TEST(Wayland, TheFirstFrameIsThePageInItsStoredThemeAndSigtermEndsWithZero) {
   HostProcess host({}, environment);
   ASSERT_TRUE(pump_until([&] { return host.standard_error().find(".attach(wl_buffer@") != std::string::npos; }, 30s))
       << "the window never showed a frame";
+  // The compositor knows the window by the desktop ID, as the desktop entry names it.
+  EXPECT_NE(host.standard_error().find(".set_app_id(\"ch.brelto.zirfo\")"), std::string::npos);
   kill(host.pid(), SIGTERM);
   EXPECT_EQ(host.wait(), 0);
 }

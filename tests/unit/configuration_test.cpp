@@ -28,7 +28,8 @@ TEST(Configuration, IdentityAndTheOneWindow) {
   EXPECT_EQ(main.data_directory, std::nullopt);
   EXPECT_TRUE(main.drag_drop_enabled);
   EXPECT_EQ(record.tray_icon, std::nullopt);
-  EXPECT_FALSE(record.global_script_object || record.gtk_application_id || record.private_desktop_interfaces);
+  EXPECT_TRUE(record.gtk_application_id);
+  EXPECT_FALSE(record.global_script_object || record.private_desktop_interfaces);
 }
 
 TEST(Configuration, SecurityLeavesThePageAlone) {

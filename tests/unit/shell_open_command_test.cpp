@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "plugins/shell/detached_start.hpp"
 
 namespace zirfo::plugins::shell {
 namespace {
@@ -43,6 +47,47 @@ TEST(OpenCommand, WhenNothingStartsTheLastAttemptsErrorIsReported) {
   EXPECT_EQ(result.error().message, "Scoped shell IO error: kde-open failed");
   EXPECT_EQ(starter.attempts.size(), 5u);
   EXPECT_EQ(starter.attempts.front().front(), "wslview");
+}
+
+// The user learns what to install only when the desktop has no launcher at all: not when one
+// is there but fails, nor for a program the page named.
+TEST(OpenCommand, WithNoLauncherInstalledOneNoticeSaysWhatToInstall) {
+  const std::string missing = describe_os_error(ENOENT);
+  struct Case {
+    json arguments;
+    bool under_wsl;
+    std::string failing_launcher;  // fails for another reason than being missing; "" for none
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {{{"path", "https://ab"}},
+       false,
+       "",
+       {"cannot open links: none of xdg-open, gio, gnome-open or kde-open is installed; install the package "
+        "xdg-utils"}},
+      {{{"path", "https://ab"}},
+       true,
+       "",
+       {"cannot open links: none of wslview, xdg-open, gio, gnome-open or kde-open is installed; install the "
+        "package xdg-utils"}},
+      {{{"path", "https://ab"}}, false, "gio", {}},
+      {{{"path", "https://ab"}, {"with", "firefox"}}, false, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.dump());
+    std::vector<std::string> notices;
+    const LaunchEnvironment environment{
+        c.under_wsl,
+        [&](const CommandLine& command_line) -> Status {
+          return Error{command_line.front() == c.failing_launcher ? describe_os_error(EACCES) : missing};
+        },
+        [&](std::string_view line) { notices.emplace_back(line); }};
+    const auto result = open_target(default_scope(), c.arguments, environment);
+    ASSERT_FALSE(result.ok());
+    // The page's answer stays the last attempt's error.
+    EXPECT_EQ(result.error().message, std::string(kShellIoError) + missing);
+    EXPECT_EQ(notices, c.notices);
+  }
 }
 
 TEST(OpenCommand, NamedProgramHasNoFallback) {

@@ -1,6 +1,8 @@
 #include "plugins/shell/shell_plugin.hpp"
 
+#include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/embedded_scripts.hpp"
@@ -16,6 +18,9 @@ constexpr std::string_view kPluginName = "shell";
 constexpr std::string_view kOpenCommand = "open";
 constexpr std::string_view kLinkInterceptorScript = "plugins/shell/bridge/link_interceptor.js";
 constexpr std::string_view kNotSetUp = "the shell plugin was used before it was set up";
+
+// One whole line, though several workers may write at once.
+void write_notice(std::string_view line) { std::cerr << (std::string(line) + "\n") << std::flush; }
 
 class ShellPlugin final : public Plugin {
  public:
@@ -37,7 +42,8 @@ class ShellPlugin final : public Plugin {
   CommandResult handle(std::string_view command, const Json& arguments, const Caller&) const override {
     if (command != kOpenCommand) return command_not_found(command);
     if (!scope_) return Error{std::string(kNotSetUp)};
-    const auto opened = open_target(*scope_, arguments, {running_under_windows_subsystem_for_linux(), start_detached});
+    const auto opened =
+        open_target(*scope_, arguments, {running_under_windows_subsystem_for_linux(), start_detached, write_notice});
     if (!opened) return opened.error();
     return Json(nullptr);
   }
