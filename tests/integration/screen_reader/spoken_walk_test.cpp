@@ -5,6 +5,7 @@
 // accessibility bus (scripts/with-accessibility-bus).
 
 #include <X11/keysym.h>
+#include <atspi/atspi.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -153,6 +154,13 @@ void walk(const ScreenReader& reader, const Walk& walk) {
   }
 }
 
+// What the reader says as a button takes the focus: its name, then its role in the words of the
+// accessibility interface ("push button" up to AT-SPI 2.46, "button" from 2.56 on).
+std::string button(const std::string& name) {
+  const GUniquePtr<char> role(atspi_role_get_name(ATSPI_ROLE_PUSH_BUTTON));  // transfer full
+  return name + " " + role.get();
+}
+
 std::vector<Key> typed(const std::string& digits) {
   std::vector<Key> keys;
   for (const char digit : digits) keys.push_back({XK_0 + static_cast<unsigned long>(digit - '0')});
@@ -182,7 +190,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {typed("3"), {"IS (D) 6"}},
            {{alt(XK_b)}, {"IS (B) is the Result Field, IS (B) 4"}},
            {{alt(XK_t)}, {"Light mode"}},
-           {{kTab, kTab}, {"Clear all push button"}},
+           {{kTab, kTab}, {button("Clear all")}},
            {{kReturn}, {"All fields cleared"}},
            // The new language by its own name, then every control by its new name.
            {{alt(XK_l)}, {"Deutsch"}},
@@ -192,7 +200,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {"IST (B) entry"}},
            {{kTab}, {"DANN (C) entry"}},
            {{kTab}, {"IST (D) entry"}},
-           {{kTab}, {"Alles l\u00f6schen push button"}},
+           {{kTab}, {button("Alles l\u00f6schen")}},
        },
        // The view itself, which has no name of its own, is never a stop of its own: neither at
        // the start nor in the Tab cycle is it heard ("grayed"). Nor is an empty field heard as
@@ -208,7 +216,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {typed("3"), {"IST (D) 6"}},
            {{alt(XK_b)}, {"IST (B) ist das Ergebnisfeld, IST (B) 4"}},
            {{alt(XK_t)}, {"Heller Modus"}},
-           {{kTab, kTab}, {"Alles l\u00f6schen push button"}},
+           {{kTab, kTab}, {button("Alles l\u00f6schen")}},
            {{kReturn}, {"Alle Felder gel\u00f6scht"}},
            {{alt(XK_l)}, {"Fran\u00e7ais"}},
            {{kTab}, {"brelto.ch link"}},
@@ -216,7 +224,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {"EST (B) entry"}},
            {{kTab}, {"ALORS (C) entry"}},
            {{kTab}, {"EST (D) entry"}},
-           {{kTab}, {"Tout effacer push button"}},
+           {{kTab}, {button("Tout effacer")}},
        },
        // Nothing the page shows in English is heard in German, nor an empty field as its "0".
        {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "entry 0"}},
