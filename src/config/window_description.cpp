@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace zirfo::config {
@@ -14,6 +15,10 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view kNotJson = "window description is not valid JSON: ";
+constexpr std::string_view kEmpty = "the text is empty";
+constexpr std::string_view kUnexpectedCharacter = "unexpected character at ";
+constexpr std::string_view kEndsEarly = "the text ends early at ";
+constexpr std::string_view kNumberOutOfRange = "a number is out of range";
 constexpr std::string_view kNotObject = "window description must be a JSON object";
 constexpr std::string_view kUnknownKey = "unknown window key \"";
 constexpr std::string_view kAcceptedKeys = "\"; accepted keys: ";
@@ -337,6 +342,19 @@ const KeyRule* rule_for(std::string_view spelling) {
   return nullptr;
 }
 
+// Where the reader stopped, in the program's own words (the reader's own message changes from
+// release to release): `byte` counts the characters it read, the offending one included, so
+// that it lies one past the end of a text that ends too soon. Lines and columns count from 1.
+std::string syntax_error_at(std::string_view text, std::size_t byte) {
+  if (text.find_first_not_of(" \t\n\r") == std::string_view::npos) return std::string(kEmpty);
+  const std::size_t offending = std::min(byte == 0 ? 0 : byte - 1, text.size());
+  const std::string_view before = text.substr(0, offending);
+  const auto line_start = before.rfind('\n');
+  const std::size_t column = offending - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
+  return std::string(offending == text.size() ? kEndsEarly : kUnexpectedCharacter) + "line " +
+         std::to_string(1 + std::count(before.begin(), before.end(), '\n')) + ", column " + std::to_string(column);
+}
+
 // Parses JSON text and refuses an object that names one key twice, which the JSON reader
 // would otherwise settle silently by keeping the last.
 Result<json> parse_json_without_repeated_keys(std::string_view text) {
@@ -354,13 +372,11 @@ Result<json> parse_json_without_repeated_keys(std::string_view text) {
     json parsed = json::parse(text, watch_keys);
     if (repeated) return Error{std::string(kRepeatedKey) + *repeated + "\""};
     return parsed;
-  } catch (const json::exception& error) {
-    // A syntax error or a number too large for a double ("1e400"), which the reader reports
-    // as out of range rather than as a parse error.
-    // The reader's message starts with its own tag, e.g. "[json.exception.parse_error.101] ".
-    std::string_view message = error.what();
-    if (const auto tag_end = message.find("] "); tag_end != std::string_view::npos) message.remove_prefix(tag_end + 2);
-    return Error{std::string(kNotJson) + std::string(message)};
+  } catch (const json::parse_error& error) {
+    return Error{std::string(kNotJson) + syntax_error_at(text, error.byte)};
+  } catch (const json::out_of_range&) {
+    // A number beyond a double ("1e400"), which the reader reports apart from syntax errors.
+    return Error{std::string(kNotJson) + std::string(kNumberOutOfRange)};
   }
 }
 

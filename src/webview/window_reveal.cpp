@@ -120,6 +120,13 @@ void on_page_scheme(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 // machine may take.
 void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED || !ZIRFO_WEB_VIEW(web_view)->reveal.pending) return;
+  // A view that runs no script still runs the report's, but delivers it no events, so that its
+  // promise never settles; WebKitGTK 2.50 refused the question in its world at once, 2.54
+  // answers it once the promise settles. Such a page reports nothing.
+  if (!webkit_settings_get_enable_javascript(webkit_web_view_get_settings(web_view))) {
+    show(ZIRFO_WEB_VIEW(web_view));
+    return;
+  }
   webkit_web_view_call_async_javascript_function(
       web_view, "return pageReported;", -1, nullptr, kScriptWorld, nullptr, nullptr,
       [](GObject* view, GAsyncResult* result, gpointer) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -91,9 +92,14 @@ TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
   EXPECT_GE(std::stod(host.eval(kSmallestText)), 9 / app::kLowestTrueZoom - 1e-9);
 
   // One size only, as the window manager reads it (in device pixels), and the page drawn at the
-  // window's scale.
+  // window's scale: devicePixelRatio is that scale, or, where the engine counts the page's zoom
+  // in it too (WebKitGTK 2.54 does, 2.50 does not), the window's device pixels per CSS pixel.
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(host.window()));
-  EXPECT_EQ(host.eval("devicePixelRatio"), std::to_string(scale));
+  const double pixel_ratio = std::stod(host.eval("devicePixelRatio"));
+  const double device_pixels_per_css_pixel = scale * gtk_widget_get_allocated_width(GTK_WIDGET(host.view())) / 500.0;
+  EXPECT_TRUE(pixel_ratio == scale || std::abs(pixel_ratio - device_pixels_per_css_pixel) < 1e-3)
+      << "devicePixelRatio " << pixel_ratio << " at window scale " << scale << " and " << device_pixels_per_css_pixel
+      << " device pixels per CSS pixel";
   XSizeHints hints{};
   long supplied = 0;
   ASSERT_TRUE(XGetWMNormalHints(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()),

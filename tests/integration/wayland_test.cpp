@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "child_process.hpp"
@@ -140,7 +141,10 @@ TEST(Wayland, TheFirstFrameIsThePageInItsStoredThemeAndSigtermEndsWithZero) {
   auto environment = weston.client_environment();
   environment["WAYLAND_DEBUG"] = "client";
   HostProcess host({}, environment);
-  ASSERT_TRUE(pump_until([&] { return host.standard_error().find(".attach(wl_buffer@") != std::string::npos; }, 30s))
+  // A buffer attached to a surface, as the protocol log writes it: an object is "interface@id"
+  // up to libwayland 1.22 and "interface#id" from 1.23 on.
+  const std::regex attached_buffer(R"(wl_surface[@#][0-9]+\.attach\(wl_buffer[@#][0-9]+)");
+  ASSERT_TRUE(pump_until([&] { return std::regex_search(host.standard_error(), attached_buffer); }, 30s))
       << "the window never showed a frame";
   // The compositor knows the window by the desktop ID, as the desktop entry names it.
   EXPECT_NE(host.standard_error().find(".set_app_id(\"ch.brelto.zirfo\")"), std::string::npos);

@@ -38,7 +38,8 @@ std::map<std::string, std::string> npm_paragraphs() {
 
 TEST(Copyright, NamesEveryNpmPackageThePageCarriesUnderItsDeclaredLicence) {
   const auto paragraphs = npm_paragraphs();
-  for (const auto& dependency : read_json(kPage + "/package.json").at("dependencies").items()) {
+  const auto page_package = read_json(kPage + "/package.json");
+  for (const auto& dependency : page_package.at("dependencies").items()) {
     EXPECT_TRUE(paragraphs.contains(dependency.key())) << dependency.key() << " has no paragraph in data/copyright";
   }
   EXPECT_TRUE(paragraphs.contains("tailwindcss"));

@@ -188,13 +188,13 @@ TEST(WindowDescription, RefusesMalformedDescriptions) {
     std::string text;
     std::string error;
   } cases[] = {
-      {"",
-       "window description is not valid JSON: parse error at line 1, column 1: syntax error while parsing value - "
-       "unexpected end of input; expected '[', '{', or a literal"},
-      {"{\"title\": }",
-       "window description is not valid JSON: parse error at line 1, column 11: syntax error while "
-       "parsing value - unexpected '}'; expected '[', '{', or a literal"},
-      {R"({"x": 1e400})", "window description is not valid JSON: number overflow parsing '1e400'"},
+      {"", "window description is not valid JSON: the text is empty"},
+      {" \n\t", "window description is not valid JSON: the text is empty"},
+      {"{\"title\": }", "window description is not valid JSON: unexpected character at line 1, column 11"},
+      {"{\n  \"title\": }", "window description is not valid JSON: unexpected character at line 2, column 12"},
+      {"{\"title\": tru", "window description is not valid JSON: the text ends early at line 1, column 14"},
+      {"{\"title\": \"a\"\n", "window description is not valid JSON: the text ends early at line 2, column 1"},
+      {R"({"x": 1e400})", "window description is not valid JSON: a number is out of range"},
       {"[]", "window description must be a JSON object"},
       {"\"main\"", "window description must be a JSON object"},
       {R"({"title": "a", "title": "b"})", "window description names a key more than once: \"title\""},

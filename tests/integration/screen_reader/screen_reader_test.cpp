@@ -7,6 +7,7 @@
 #include <atspi/atspi.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,19 +128,26 @@ std::string description_of(AtspiAccessible* node) {
   return owned_text(atspi_accessible_get_description(node, nullptr));
 }
 
+// The roles of the document and of the page's controls, named here by the role itself: the
+// name the accessibility interface gives a role changes between its releases ("push button",
+// then "button").
+const std::map<AtspiRole, std::string> kControlRoles = {{ATSPI_ROLE_DOCUMENT_WEB, "document web"},
+                                                        {ATSPI_ROLE_ENTRY, "entry"},
+                                                        {ATSPI_ROLE_PUSH_BUTTON, "push button"},
+                                                        {ATSPI_ROLE_COMBO_BOX, "combo box"},
+                                                        {ATSPI_ROLE_MENU_ITEM, "menu item"}};
+
 // What a screen reader says for the document and each control of the page, in order: its role,
 // its name, its description in parentheses where it has one and, in brackets, the language it
 // speaks them in.
 std::vector<std::string> controls_of(const std::vector<Accessible>& tree) {
   std::vector<std::string> controls;
   for (const Accessible& node : tree) {
-    const AtspiRole role = atspi_accessible_get_role(node.get(), nullptr);
-    if (role == ATSPI_ROLE_DOCUMENT_WEB || role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_PUSH_BUTTON ||
-        role == ATSPI_ROLE_COMBO_BOX || role == ATSPI_ROLE_MENU_ITEM) {
-      const std::string description = description_of(node.get());
-      controls.push_back(owned_text(atspi_accessible_get_role_name(node.get(), nullptr)) + ": " + name_of(node.get()) +
-                         (description.empty() ? "" : " (" + description + ")") + " [" + language_of(node.get()) + "]");
-    }
+    const auto role = kControlRoles.find(atspi_accessible_get_role(node.get(), nullptr));
+    if (role == kControlRoles.end()) continue;
+    const std::string description = description_of(node.get());
+    controls.push_back(role->second + ": " + name_of(node.get()) +
+                       (description.empty() ? "" : " (" + description + ")") + " [" + language_of(node.get()) + "]");
   }
   return controls;
 }

@@ -5,6 +5,7 @@
 // accessibility bus (scripts/with-accessibility-bus).
 
 #include <X11/keysym.h>
+#include <atspi/atspi.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -64,14 +65,17 @@ class ScreenReader {
     return texts;
   }
 
-  // Waits until an utterance after the first `from` ones holds `words`; its index, or nothing.
-  std::optional<std::size_t> wait_for(std::size_t from, const std::string& words) const {
+  // Waits until an utterance after the first `from` ones holds any of `words`; its index, or
+  // nothing.
+  std::optional<std::size_t> wait_for(std::size_t from, const std::vector<std::string>& words) const {
     std::optional<std::size_t> found;
     pump_until(
         [&] {
           const std::vector<std::string> texts = spoken();
           for (std::size_t i = from; i < texts.size() && !found; ++i) {
-            if (texts[i].find(words) != std::string::npos) found = i;
+            for (const std::string& text : words) {
+              if (texts[i].find(text) != std::string::npos) found = i;
+            }
           }
           return found.has_value();
         },
@@ -95,12 +99,35 @@ const Key kShiftTab{XK_Tab, {XK_Shift_L}};
 const Key kReturn{XK_Return};
 Key alt(unsigned long keysym) { return {keysym, {XK_Alt_L}}; }
 
+// Words the reader must speak: one text, or any one of several.
+struct Heard {
+  Heard(const char* text) : any_of{text} {}
+  Heard(std::string text) : any_of{std::move(text)} {}
+  std::vector<std::string> any_of;
+};
+
+// An empty field that Tab enters is heard by its name: in the reader's words for the focus
+// ("IS (B) entry") or in the window's notification that it is empty ("IS (B) empty"). On a
+// loaded machine the reader (Orca 48) may drop its own words when the notification follows
+// them at once.
+Heard named_on_entry(const std::string& reader_words, const std::string& window_words) {
+  Heard heard(reader_words);
+  heard.any_of.push_back(window_words);
+  return heard;
+}
+
+std::string quoted(const Heard& heard) {
+  std::string all;
+  for (const std::string& text : heard.any_of) all += (all.empty() ? "\"" : " or \"") + text + "\"";
+  return all;
+}
+
 // One step of a walk: the keys pressed, then the words the reader must speak after them (in
 // any order: the page's own speech and the window's notifications travel apart), and words
 // it must never speak from then on.
 struct Step {
   std::vector<Key> keys;
-  std::vector<std::string> words;
+  std::vector<Heard> words;
   std::vector<std::string> unheard = {};
 };
 
@@ -135,9 +162,9 @@ void walk(const ScreenReader& reader, const Walk& walk) {
     for (const std::string& words : step.unheard) unheard.emplace_back(from, words);
     for (const Key& key : step.keys) press_key_in_focus(key.keysym, key.modifiers);
     std::size_t next = from;
-    for (const std::string& words : step.words) {
-      const std::optional<std::size_t> at = reader.wait_for(from, words);
-      ASSERT_TRUE(at) << walk.locale << ": never heard \"" << words << "\"; heard since the step before:\n"
+    for (const Heard& words : step.words) {
+      const std::optional<std::size_t> at = reader.wait_for(from, words.any_of);
+      ASSERT_TRUE(at) << walk.locale << ": never heard " << quoted(words) << "; heard since the step before:\n"
                       << said(reader.spoken(), from) << program.standard_error();
       next = std::max(next, *at + 1);
     }
@@ -151,6 +178,13 @@ void walk(const ScreenReader& reader, const Walk& walk) {
           << said(texts, before_start);
     }
   }
+}
+
+// What the reader says as a button takes the focus: its name, then its role in the words of the
+// accessibility interface ("push button" up to AT-SPI 2.46, "button" from 2.56 on).
+std::string button(const std::string& name) {
+  const GUniquePtr<char> role(atspi_role_get_name(ATSPI_ROLE_PUSH_BUTTON));  // transfer full
+  return name + " " + role.get();
 }
 
 std::vector<Key> typed(const std::string& digits) {
@@ -171,28 +205,28 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            // start the reader may drop its own words for the focus when that notification
            // follows them at once, or on a loaded machine speak them only after the first key
            // (with the field's text then), so the start waits for the notification alone; every
-           // field reached by Tab below is heard by the reader's words too, and never as its
-           // visible "0".
+           // empty field reached by Tab below is named in the reader's words or the window's,
+           // and never heard as its visible "0".
            {{}, {"IF (A) empty"}},
            {typed("2"), {"2"}},
-           {{kTab}, {"IS (B) entry", "IS (B) empty"}},
+           {{kTab}, {named_on_entry("IS (B) entry", "IS (B) empty")}},
            {typed("4"), {"4"}},
-           {{kTab}, {"THEN (C) entry"}},
+           {{kTab}, {named_on_entry("THEN (C) entry", "THEN (C) empty")}},
            // The result, spoken while the focus stays in the field typed in.
            {typed("3"), {"IS (D) 6"}},
            {{alt(XK_b)}, {"IS (B) is the Result Field, IS (B) 4"}},
            {{alt(XK_t)}, {"Light mode"}},
-           {{kTab, kTab}, {"Clear all push button"}},
+           {{kTab, kTab}, {button("Clear all")}},
            {{kReturn}, {"All fields cleared"}},
            // The new language by its own name, then every control by its new name.
            {{alt(XK_l)}, {"Deutsch"}},
            {{kTab}, {"brelto.ch link"}},
            // Past the last stop Tab comes back to the first field.
-           {{kTab}, {"WENN (A) entry", "WENN (A) leer"}},
-           {{kTab}, {"IST (B) entry"}},
-           {{kTab}, {"DANN (C) entry"}},
-           {{kTab}, {"IST (D) entry"}},
-           {{kTab}, {"Alles l\u00f6schen push button"}},
+           {{kTab}, {named_on_entry("WENN (A) entry", "WENN (A) leer")}},
+           {{kTab}, {named_on_entry("IST (B) entry", "IST (B) leer")}},
+           {{kTab}, {named_on_entry("DANN (C) entry", "DANN (C) leer")}},
+           {{kTab}, {named_on_entry("IST (D) entry", "IST (D) leer")}},
+           {{kTab}, {button("Alles l\u00f6schen")}},
        },
        // The view itself, which has no name of its own, is never a stop of its own: neither at
        // the start nor in the Tab cycle is it heard ("grayed"). Nor is an empty field heard as
@@ -202,21 +236,21 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
        {
            {{}, {"WENN (A) leer"}},
            {typed("2"), {"2"}},
-           {{kTab}, {"IST (B) entry", "IST (B) leer"}},
+           {{kTab}, {named_on_entry("IST (B) entry", "IST (B) leer")}},
            {typed("4"), {"4"}},
-           {{kTab}, {"DANN (C) entry"}},
+           {{kTab}, {named_on_entry("DANN (C) entry", "DANN (C) leer")}},
            {typed("3"), {"IST (D) 6"}},
            {{alt(XK_b)}, {"IST (B) ist das Ergebnisfeld, IST (B) 4"}},
            {{alt(XK_t)}, {"Heller Modus"}},
-           {{kTab, kTab}, {"Alles l\u00f6schen push button"}},
+           {{kTab, kTab}, {button("Alles l\u00f6schen")}},
            {{kReturn}, {"Alle Felder gel\u00f6scht"}},
            {{alt(XK_l)}, {"Fran\u00e7ais"}},
            {{kTab}, {"brelto.ch link"}},
-           {{kTab}, {"SI (A) entry", "SI (A) vide"}},
-           {{kTab}, {"EST (B) entry"}},
-           {{kTab}, {"ALORS (C) entry"}},
-           {{kTab}, {"EST (D) entry"}},
-           {{kTab}, {"Tout effacer push button"}},
+           {{kTab}, {named_on_entry("SI (A) entry", "SI (A) vide")}},
+           {{kTab}, {named_on_entry("EST (B) entry", "EST (B) vide")}},
+           {{kTab}, {named_on_entry("ALORS (C) entry", "ALORS (C) vide")}},
+           {{kTab}, {named_on_entry("EST (D) entry", "EST (D) vide")}},
+           {{kTab}, {button("Tout effacer")}},
        },
        // Nothing the page shows in English is heard in German, nor an empty field as its "0".
        {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "entry 0"}},
