@@ -1,7 +1,9 @@
 # The bundle icons and the default window icon, all from the one drawing of the maker's mark
-# (the page's breltoZIRFO.svg): rsvg-convert renders it at every size needed, the bundle PNGs
-# are those renders, icotool packs the Windows icon and png2icns the Apple icon from them, and
-# the window icon's 32 x 32 RGBA is read from the 32-pixel render into a generated C++ source.
+# (the page's breltoZIRFO.svg): cmake/compose_icons.cmake sets the mark on its plate as the
+# application icon and draws its symbolic icon, rsvg-convert renders the application icon at
+# every size needed, the bundle PNGs are those renders, icotool packs the Windows icon and
+# png2icns the Apple icon from them, and the window icon's 32 x 32 RGBA is read from the
+# 32-pixel render into a generated C++ source.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
 find_program(PNG2ICNS png2icns REQUIRED)
@@ -9,12 +11,23 @@ find_program(PNG2ICNS png2icns REQUIRED)
 set(ZIRFO_MARK_SVG ${PROJECT_SOURCE_DIR}/page/public/breltoZIRFO.svg)
 set(ZIRFO_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
 set(ICON_RENDER_DIR ${ZIRFO_ICON_DIR}/render)
+set(ZIRFO_APP_ICON_SVG ${ZIRFO_ICON_DIR}/ch.brelto.zirfo.svg)
+set(ZIRFO_SYMBOLIC_ICON_SVG ${ZIRFO_ICON_DIR}/ch.brelto.zirfo-symbolic.svg)
 # The sizes each container holds: the classic Windows sizes up to 256, and the sizes that
 # png2icns has an entry type for.
 set(ZIRFO_ICO_SIZES 16 24 32 48 64 256)
 set(ZIRFO_ICNS_SIZES 16 32 48 128 256 512 1024)
 # Each bundle PNG as FILE:SIZE (128x128@2x is the 256-pixel one).
-set(ZIRFO_BUNDLE_PNGS "32x32.png:32" "128x128.png:128" "128x128@2x.png:256")
+set(ZIRFO_BUNDLE_PNGS "32x32.png:32" "48x48.png:48" "128x128.png:128" "128x128@2x.png:256")
+
+add_custom_command(
+  OUTPUT ${ZIRFO_APP_ICON_SVG} ${ZIRFO_SYMBOLIC_ICON_SVG}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZIRFO_ICON_DIR}
+  COMMAND ${CMAKE_COMMAND} -DMARK=${ZIRFO_MARK_SVG} -DAPP_ICON=${ZIRFO_APP_ICON_SVG}
+          -DSYMBOLIC_ICON=${ZIRFO_SYMBOLIC_ICON_SVG} -P ${PROJECT_SOURCE_DIR}/cmake/compose_icons.cmake
+  DEPENDS ${ZIRFO_MARK_SVG} ${PROJECT_SOURCE_DIR}/cmake/compose_icons.cmake
+  COMMENT "Setting the mark on its plate and drawing its symbolic icon"
+  VERBATIM)
 
 set(render_sizes ${ZIRFO_ICO_SIZES} ${ZIRFO_ICNS_SIZES})
 foreach(png IN LISTS ZIRFO_BUNDLE_PNGS)
@@ -27,9 +40,9 @@ foreach(size IN LISTS render_sizes)
     OUTPUT ${ICON_RENDER_DIR}/${size}.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ICON_RENDER_DIR}
     COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${ICON_RENDER_DIR}/${size}.png
-            ${ZIRFO_MARK_SVG}
-    DEPENDS ${ZIRFO_MARK_SVG}
-    COMMENT "Rendering the mark at ${size} pixels"
+            ${ZIRFO_APP_ICON_SVG}
+    DEPENDS ${ZIRFO_APP_ICON_SVG}
+    COMMENT "Rendering the icon at ${size} pixels"
     VERBATIM)
 endforeach()
 
@@ -71,4 +84,4 @@ add_custom_command(
   DEPENDS embed_window_icon ${ZIRFO_ICON_DIR}/32x32.png
   COMMENT "Embedding the default window icon"
   VERBATIM)
-add_custom_target(icons ALL DEPENDS ${ZIRFO_BUNDLE_ICONS} ${WINDOW_ICON_SOURCE})
+add_custom_target(icons ALL DEPENDS ${ZIRFO_BUNDLE_ICONS} ${ZIRFO_SYMBOLIC_ICON_SVG} ${WINDOW_ICON_SOURCE})

@@ -23,15 +23,16 @@ install(FILES ${ZIRFO_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # changelog.Debian.gz (cmake/release_notes.cmake).
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${ZIRFO_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The bundle PNGs, each under the size it is drawn at, and the drawing itself as the
-# scalable icon.
+# The bundle PNGs, each under the size it is drawn at, the application icon they are rendered
+# from as the scalable icon, and the symbolic icon.
 foreach(png IN LISTS ZIRFO_BUNDLE_PNGS)
   string(REPLACE ":" ";" png "${png}")
   list(GET png 0 file)
   list(GET png 1 size)
   install(FILES ${ZIRFO_ICON_DIR}/${file} DESTINATION ${HICOLOR_DIR}/${size}x${size}/apps RENAME ${ZIRFO_APP_ID}.png)
 endforeach()
-install(FILES ${ZIRFO_MARK_SVG} DESTINATION ${HICOLOR_DIR}/scalable/apps RENAME ${ZIRFO_APP_ID}.svg)
+install(FILES ${ZIRFO_APP_ICON_SVG} DESTINATION ${HICOLOR_DIR}/scalable/apps)
+install(FILES ${ZIRFO_SYMBOLIC_ICON_SVG} DESTINATION ${HICOLOR_DIR}/symbolic/apps)
 
 # The Debian package. dpkg-shlibdeps derives the dependencies from the libraries the
 # executable links, so apt pulls in exactly what it needs. The icon cache and the desktop

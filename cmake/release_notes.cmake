@@ -3,8 +3,9 @@
 # project's version. From them come the Debian changelog (written to
 # ${ZIRFO_CHANGELOG}, compressed at build time; every release in it as packaged for this
 # build's Debian release, cmake/debian_release.cmake), the AppStream release list
-# (ZIRFO_APPSTREAM_RELEASES) and the newest release's date as seconds since 1970
-# (ZIRFO_RELEASE_EPOCH), which dates generated files so that every build writes the same bytes.
+# (ZIRFO_APPSTREAM_RELEASES: every release with its notes as a list, which stay in English as
+# NEWS has them) and the newest release's date as seconds since 1970 (ZIRFO_RELEASE_EPOCH),
+# which dates generated files so that every build writes the same bytes.
 set(ZIRFO_NEWS ${PROJECT_SOURCE_DIR}/NEWS)
 set(ZIRFO_CHANGELOG ${PROJECT_BINARY_DIR}/doc/changelog.Debian)
 
@@ -14,9 +15,32 @@ set(releases)
 set(changelog "")
 set(ZIRFO_APPSTREAM_RELEASES "")
 set(notes "")
+set(note "")
+set(appstream_notes "")
 
-# Ends the release being read: its notes become one changelog entry.
+# Ends the note being read: it becomes one item of its release's AppStream list, its lines
+# joined and the characters that XML reserves escaped.
+macro(close_note)
+  if(NOT note STREQUAL "")
+    string(REPLACE "&" "&amp;" note "${note}")
+    string(REPLACE "<" "&lt;" note "${note}")
+    string(REPLACE ">" "&gt;" note "${note}")
+    string(APPEND appstream_notes "          <li>${note}</li>\n")
+    set(note "")
+  endif()
+endmacro()
+
+# Ends the release being read: its notes become one changelog entry and one AppStream release.
 macro(close_release)
+  close_note()
+  if(release_version AND appstream_notes STREQUAL "")
+    string(APPEND ZIRFO_APPSTREAM_RELEASES "    <release version=\"${release_version}\" date=\"${release_date}\"/>\n")
+  elseif(release_version)
+    string(APPEND ZIRFO_APPSTREAM_RELEASES
+           "    <release version=\"${release_version}\" date=\"${release_date}\">\n"
+           "      <description translate=\"no\">\n        <ul>\n${appstream_notes}        </ul>\n      </description>\n"
+           "    </release>\n")
+  endif()
   if(release_version)
     string(REGEX REPLACE "\n+$" "" notes "${notes}")
     execute_process(COMMAND date --utc --rfc-email --date=${release_date}
@@ -29,17 +53,29 @@ endmacro()
 
 foreach(line IN LISTS news_lines)
   if(line MATCHES "^([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
+    # Taken before the previous release is closed, whose regular expressions reset the matches.
+    set(heading_version ${CMAKE_MATCH_1})
+    set(heading_date ${CMAKE_MATCH_2})
     close_release()
-    set(release_version ${CMAKE_MATCH_1})
-    set(release_date ${CMAKE_MATCH_2})
+    set(release_version ${heading_version})
+    set(release_date ${heading_date})
     if(NOT releases)
       set(newest_release ${release_version})
       set(newest_date ${release_date})
     endif()
     list(APPEND releases ${release_version})
-    string(APPEND ZIRFO_APPSTREAM_RELEASES "    <release version=\"${release_version}\" date=\"${release_date}\"/>\n")
     set(notes "")
+    set(appstream_notes "")
   elseif(release_version AND (notes OR line))
+    if(line MATCHES "^- (.*)")
+      close_note()
+      set(note "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  +([^ ].*)" AND NOT note STREQUAL "")
+      string(APPEND note " ${CMAKE_MATCH_1}")
+    elseif(line)
+      message(FATAL_ERROR "NEWS, release ${release_version}: the line \"${line}\" is neither the start of a note "
+                          "(\"- \") nor its continuation (indented by two spaces)")
+    endif()
     # A note begins with "- " and continues indented by two spaces; in the changelog it
     # becomes an asterisk item.
     string(REGEX REPLACE "^- " "  * " line "${line}")

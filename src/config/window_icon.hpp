@@ -13,9 +13,9 @@ struct WindowIcon {
   std::span<const std::uint8_t> rgba;
 };
 
-// The maker's mark, 32 x 32, black on transparent: the icon of every window that has none of
-// its own. Rendered at build time from the mark's SVG (cmake/icons.cmake) and stored
-// uncompressed.
+// The application icon, 32 x 32: the maker's black mark on a white plate, the icon of every
+// window that has none of its own. Rendered at build time from the mark's SVG
+// (cmake/icons.cmake) and stored uncompressed.
 WindowIcon default_window_icon();
 
 }  // namespace zirfo::config

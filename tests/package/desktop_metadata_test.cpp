@@ -1,11 +1,14 @@
 // The desktop entry and the AppStream metadata as the build merged them with po/: every
 // language the program speaks besides English has its own text for every translated field,
-// so that a desktop in that language shows none of the English ones.
+// so that a desktop in that language shows none of the English ones; the metadata lists every
+// release of NEWS with its notes, and names screenshots that the project publishes.
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,21 +48,49 @@ struct TranslatedElement {
   std::map<std::string, std::string> texts;
 };
 
+// A release as NEWS or the metadata gives it: "VERSION (DATE)" and its notes.
+struct Release {
+  std::string heading;
+  std::vector<std::string> notes;
+  bool operator==(const Release&) const = default;
+};
+
 struct MetadataReader {
   std::vector<TranslatedElement> elements;
+  std::vector<Release> releases;
+  std::vector<std::string> screenshot_images;
   std::string* text = nullptr;  // where the characters of the open element go
 };
 
-void start_element(GMarkupParseContext*, const gchar* name, const gchar** attributes, const gchar** values,
+bool inside(GMarkupParseContext* context, const std::string& ancestor) {
+  for (const GSList* open = g_markup_parse_context_get_element_stack(context); open; open = open->next) {
+    if (ancestor == static_cast<const char*>(open->data)) return true;
+  }
+  return false;
+}
+
+void start_element(GMarkupParseContext* context, const gchar* name, const gchar** attributes, const gchar** values,
                    gpointer data, GError**) {
   auto& reader = *static_cast<MetadataReader*>(data);
   reader.text = nullptr;
   const std::string element = name;
-  if (element != "summary" && element != "p" && element != "li" && element != "caption") return;
-  std::string language;
-  for (; *attributes; ++attributes, ++values) {
-    if (std::string(*attributes) == "xml:lang") language = *values;
+  std::map<std::string, std::string> attribute;
+  for (; *attributes; ++attributes, ++values) attribute[*attributes] = *values;
+  // The release notes stay in English, as NEWS has them.
+  if (inside(context, "releases")) {
+    if (element == "release") {
+      reader.releases.push_back({attribute["version"] + " (" + attribute["date"] + ")", {}});
+    } else if (element == "li" && !reader.releases.empty()) {
+      reader.text = &reader.releases.back().notes.emplace_back();
+    }
+    return;
   }
+  if (element == "image" && inside(context, "screenshot")) {
+    reader.text = &reader.screenshot_images.emplace_back();
+    return;
+  }
+  if (element != "summary" && element != "p" && element != "li" && element != "caption") return;
+  const std::string language = attribute["xml:lang"];
   if (language.empty()) {
     reader.elements.push_back({element, "", {}});
     reader.text = &reader.elements.back().english;
@@ -93,19 +124,26 @@ std::string normalized(const std::string& text) {
   return out;
 }
 
-TEST(AppStreamMetadata, EveryLanguageHasTheSummaryAndEveryParagraphItemAndCaption) {
-  GUniquePtr<char> contents;
-  gsize length = 0;
-  ASSERT_TRUE(g_file_get_contents(ZIRFO_METAINFO_FILE, out_ptr(contents), &length, nullptr)) << ZIRFO_METAINFO_FILE;
-  MetadataReader reader;
-  const GMarkupParser parser{start_element, end_element, characters, nullptr, nullptr};
-  const GUniquePtr<GMarkupParseContext> context(
-      g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &reader, nullptr));
-  GUniquePtr<GError> error;
-  ASSERT_TRUE(g_markup_parse_context_parse(context.get(), contents.get(), static_cast<gssize>(length), out_ptr(error)))
-      << error->message;
-  ASSERT_TRUE(g_markup_parse_context_end_parse(context.get(), out_ptr(error))) << error->message;
+class AppStreamMetadata : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GUniquePtr<char> contents;
+    gsize length = 0;
+    ASSERT_TRUE(g_file_get_contents(ZIRFO_METAINFO_FILE, out_ptr(contents), &length, nullptr)) << ZIRFO_METAINFO_FILE;
+    const GMarkupParser parser{start_element, end_element, characters, nullptr, nullptr};
+    const GUniquePtr<GMarkupParseContext> context(
+        g_markup_parse_context_new(&parser, G_MARKUP_DEFAULT_FLAGS, &reader, nullptr));
+    GUniquePtr<GError> error;
+    ASSERT_TRUE(
+        g_markup_parse_context_parse(context.get(), contents.get(), static_cast<gssize>(length), out_ptr(error)))
+        << error->message;
+    ASSERT_TRUE(g_markup_parse_context_end_parse(context.get(), out_ptr(error))) << error->message;
+  }
 
+  MetadataReader reader;
+};
+
+TEST_F(AppStreamMetadata, EveryLanguageHasTheSummaryAndEveryParagraphItemAndCaption) {
   const std::vector<std::string> languages = translated_languages();
   std::map<std::string, int> found;
   for (const TranslatedElement& element : reader.elements) {
@@ -121,6 +159,44 @@ TEST(AppStreamMetadata, EveryLanguageHasTheSummaryAndEveryParagraphItemAndCaptio
     EXPECT_EQ(element.texts.size(), languages.size()) << "<" << element.name << "> \"" << english << "\"";
   }
   for (const char* name : {"summary", "p", "li", "caption"}) EXPECT_GT(found[name], 0) << "no <" << name << ">";
+}
+
+// Every release of NEWS, newest first, each with its notes as items: a note's lines joined.
+TEST_F(AppStreamMetadata, ListsEveryReleaseOfNewsWithItsNotes) {
+  std::vector<Release> news;
+  std::ifstream file(ZIRFO_SOURCE_DIR "/NEWS");
+  ASSERT_TRUE(file) << "NEWS";
+  const std::regex heading(R"(^\d+\.\d+\.\d+ \(\d{4}-\d{2}-\d{2}\)$)");
+  for (std::string line; std::getline(file, line);) {
+    if (std::regex_match(line, heading)) {
+      news.push_back({line, {}});
+    } else if (!news.empty() && line.starts_with("- ")) {
+      news.back().notes.push_back(line.substr(2));
+    } else if (!news.empty() && line.starts_with("  ") && !news.back().notes.empty()) {
+      news.back().notes.back() += line;
+    }
+  }
+  ASSERT_FALSE(news.empty());
+  for (Release& release : reader.releases) {
+    for (std::string& note : release.notes) note = normalized(note);
+  }
+  for (Release& release : news) {
+    for (std::string& note : release.notes) note = normalized(note);
+  }
+  EXPECT_EQ(reader.releases, news);
+}
+
+// Software centres fetch the screenshots from the product's site, where the README says to
+// publish docs/screenshots/: each one named is a file there.
+TEST_F(AppStreamMetadata, NamesScreenshotsThatThePublishedFolderHolds) {
+  const std::string site = "https://brelto.ch/breltozirfo/";
+  ASSERT_FALSE(reader.screenshot_images.empty());
+  for (const std::string& image : reader.screenshot_images) {
+    const std::string url = normalized(image);
+    ASSERT_TRUE(url.starts_with(site + "docs/screenshots/")) << url;
+    EXPECT_TRUE(g_file_test((ZIRFO_SOURCE_DIR "/" + url.substr(site.size())).c_str(), G_FILE_TEST_IS_REGULAR))
+        << url << " names no file of docs/screenshots/";
+  }
 }
 
 }  // namespace
