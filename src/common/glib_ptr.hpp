@@ -30,6 +30,8 @@ struct GDeleter<GError> : FreedBy<g_error_free> {};
 template <>
 struct GDeleter<GBytes> : FreedBy<g_bytes_unref> {};
 template <>
+struct GDeleter<GVariant> : FreedBy<g_variant_unref> {};
+template <>
 struct GDeleter<GUri> : FreedBy<g_uri_unref> {};
 template <>
 struct GDeleter<GChecksum> : FreedBy<g_checksum_free> {};

@@ -53,7 +53,8 @@ std::optional<std::string> text_property(Display* display, Window window, const 
 std::string owner_on_session_bus(const char* name) {
   auto bus = GRefPtr<GDBusConnection>::adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
   if (!bus) return "";
-  auto reply = GRefPtr<GVariant>::adopt(g_dbus_connection_call_sync(
+  // A GVariant is no GObject: it has an owner of its own kind.
+  const GUniquePtr<GVariant> reply(g_dbus_connection_call_sync(
       bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
       g_variant_new("(s)", name), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
   if (!reply) return "";
