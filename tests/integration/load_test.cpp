@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -99,18 +100,22 @@ constexpr int kWarmUpCount = 2000;
 constexpr int kCount = 10000;
 #endif
 
-TEST_F(BridgeUnderLoad, EveryInvokeOfABurstSettlesRightAndASecondEqualBurstKeepsNothing) {
+TEST_F(BridgeUnderLoad, EveryInvokeOfABurstSettlesRightAndEqualBurstsAfterItKeepNothing) {
   // A first, smaller burst brings up everything a burst needs once (the worker threads, the
   // engine's request machinery).
   const auto warm_up = burst(kWarmUpCount, "warm-up", 60s);
   ASSERT_EQ(warm_up["settled"], kWarmUpCount) << warm_up.dump();
   ASSERT_TRUE(all_opens_arrived("warm-up", kWarmUpCount));
 
-  // Two equal bursts: what the second leaves behind that the first did not is what a burst
-  // keeps. The launchers' records are read only after both, as reading them takes memory.
-  long allocated_after[2] = {0, 0};
-  double seconds[2] = {0, 0};
-  for (int round = 0; round < 2; ++round) {
+  // Three equal bursts: what a burst leaves behind that the one before it did not is what a
+  // burst keeps. A call that keeps something keeps it in every burst, while the allocator's own
+  // bookkeeping (thread caches, arenas of workers that a loaded machine schedules differently)
+  // moves the figure now and then in one burst alone: the smaller of the two growths is the one
+  // that counts. The launchers' records are read only after all three, as reading them takes memory.
+  constexpr int kRounds = 3;
+  long allocated_after[kRounds] = {};
+  double seconds[kRounds] = {};
+  for (int round = 0; round < kRounds; ++round) {
     const std::string tag = "round-" + std::to_string(round);
     const auto start = std::chrono::steady_clock::now();
     const auto tally = burst(kCount, tag, 480s);
@@ -120,7 +125,7 @@ TEST_F(BridgeUnderLoad, EveryInvokeOfABurstSettlesRightAndASecondEqualBurstKeeps
     EXPECT_EQ(tally["right"], kCount) << tag << ": " << tally["wrong"].dump();
   }
 
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     const std::string tag = "round-" + std::to_string(round);
     ASSERT_TRUE(all_opens_arrived(tag, kCount)) << tag;
     std::multiset<FakeLaunchers::Arguments> expected_starts;
@@ -130,15 +135,16 @@ TEST_F(BridgeUnderLoad, EveryInvokeOfABurstSettlesRightAndASecondEqualBurstKeeps
     EXPECT_EQ(opened(tag), expected_starts) << tag;
   }
 
-  const double kept_per_invoke = double(allocated_after[1] - allocated_after[0]) / kCount;
-  std::cout << "load: two bursts of " << kCount << " invokes in " << seconds[0] << " s and " << seconds[1]
-            << " s; allocated after each: " << allocated_after[0] << " and " << allocated_after[1] << " bytes, "
-            << kept_per_invoke << " bytes kept per invoke" << std::endl;
+  const long kept = std::min(allocated_after[1] - allocated_after[0], allocated_after[2] - allocated_after[1]);
+  const double kept_per_invoke = double(kept) / kCount;
+  std::cout << "load: three bursts of " << kCount << " invokes in " << seconds[0] << " s, " << seconds[1] << " s and "
+            << seconds[2] << " s; allocated after each: " << allocated_after[0] << ", " << allocated_after[1] << " and "
+            << allocated_after[2] << " bytes, " << kept_per_invoke << " bytes kept per invoke" << std::endl;
   RecordProperty("kept_bytes_per_invoke", std::to_string(kept_per_invoke));
   // The smallest block the allocator hands out takes 32 bytes: a call that kept even one small
-  // object would keep at least that much per invoke, twice this bound. What the allocator does
-  // with its own bookkeeping and the launchers still running at the measure moves the figure by
-  // a few bytes per invoke (up to 8.6 measured). AddressSanitizer keeps freed blocks back for a
+  // object would keep at least that much per invoke, twice this bound, in both growths. What the
+  // allocator does with its own bookkeeping moves a single growth by a few bytes per invoke (up
+  // to 17.7 measured under stress-ng --cpu 2). AddressSanitizer keeps freed blocks back for a
   // while to catch late uses, so under it the leak checker stands for this figure.
 #ifndef __SANITIZE_ADDRESS__
   EXPECT_LT(kept_per_invoke, 16.0);
