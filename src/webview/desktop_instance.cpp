@@ -18,7 +18,7 @@ DesktopInstance register_on_desktop(const std::optional<std::string>& applicatio
   auto application = new_application(application_id ? application_id->c_str() : nullptr);
   GUniquePtr<GError> error;
   if (!g_application_register(G_APPLICATION(application.get()), nullptr, out_ptr(error))) {
-    err << "could not register " << *application_id
+    err << "could not register " << application_id.value_or("the program")
         << " on the session bus, so a second start opens a second window: " << error->message << std::endl;
     application = new_application(nullptr);
   }
