@@ -151,8 +151,15 @@ TEST(ShortcutsWindow, CtrlQuestionMarkListsEveryKeyInThePageLanguageAndEscapeLea
 TEST(ShortcutsWindow, SigtermEndsTheRunWithZeroWhileItIsOpen) {
   HostProcess host;
   ASSERT_NE(host.wait_for_window("breltoZIRFO"), 0u) << host.standard_error();
-  press_key_in_focus(XK_slash, {XK_Control_L, XK_Shift_L});
-  ASSERT_NE(host.wait_for_window("Keyboard Shortcuts"), 0u) << host.standard_error();
+  // With no window manager the keyboard goes where the pointer is, and a loaded machine may
+  // give the new window the focus only after the first press: pressed again until the sheet
+  // opens (a press while it is open only brings it to the front).
+  unsigned long sheet = 0;
+  for (int press = 0; press < 30 && !sheet; ++press) {
+    press_key_in_focus(XK_slash, {XK_Control_L, XK_Shift_L});
+    sheet = host.wait_for_window("Keyboard Shortcuts", 2s);
+  }
+  ASSERT_NE(sheet, 0u) << host.standard_error();
   kill(host.pid(), SIGTERM);
   EXPECT_EQ(host.wait(), 0);
   EXPECT_EQ(host.standard_error(), "");
