@@ -23,6 +23,9 @@ struct SheetTexts {
   std::string_view look_group;
   std::string_view switch_theme;
   std::string_view next_language;
+  std::string_view result_keys_group;  // the keys that speak and copy the result
+  std::string_view say_result;
+  std::string_view copy_result;
   std::string_view window_group;
   std::string_view show_shortcuts;
   std::string_view close_window;
@@ -39,6 +42,9 @@ constexpr auto kTexts = std::to_array<SheetTexts>({
      "Look and Language",
      "Switch between dark and light mode",
      "Switch to the next language",
+     "Result",
+     "Say the result again",
+     "Copy the result",
      "Window",
      "Show keyboard shortcuts",
      "Close the window"},
@@ -51,6 +57,9 @@ constexpr auto kTexts = std::to_array<SheetTexts>({
      "Aussehen und Sprache",
      "Zwischen dunklem und hellem Modus wechseln",
      "Zur nächsten Sprache wechseln",
+     "Ergebnis",
+     "Ergebnis noch einmal vorlesen",
+     "Ergebnis kopieren",
      "Fenster",
      "Tastenkürzel anzeigen",
      "Fenster schließen"},
@@ -63,6 +72,9 @@ constexpr auto kTexts = std::to_array<SheetTexts>({
      "Aspect et langue",
      "Basculer entre le mode sombre et le mode clair",
      "Passer à la langue suivante",
+     "Résultat",
+     "Relire le résultat",
+     "Copier le résultat",
      "Fenêtre",
      "Afficher les raccourcis clavier",
      "Fermer la fenêtre"},
@@ -75,6 +87,9 @@ constexpr auto kTexts = std::to_array<SheetTexts>({
      "Aspetto e lingua",
      "Alterna tra modalità scura e modalità chiara",
      "Passa alla lingua successiva",
+     "Risultato",
+     "Rileggi il risultato",
+     "Copia il risultato",
      "Finestra",
      "Mostra le scorciatoie da tastiera",
      "Chiudi la finestra"},
@@ -87,6 +102,9 @@ constexpr auto kTexts = std::to_array<SheetTexts>({
      "Aspect e lingua",
      "Midar tranter il modus stgir ed il modus cler",
      "Midar a la proxima lingua",
+     "Resultat",
+     "Leger il resultat danovamain",
+     "Copiar il resultat",
      "Fanestra",
      "Mussar las cumbinaziuns da tastas",
      "Serrar la fanestra"},
@@ -99,6 +117,9 @@ constexpr auto kTexts = std::to_array<SheetTexts>({
      "Aspect și limbă",
      "Comută între modul întunecat și modul luminos",
      "Comută la limba următoare",
+     "Rezultat",
+     "Citește din nou rezultatul",
+     "Copiază rezultatul",
      "Fereastră",
      "Afișează comenzile rapide de la tastatură",
      "Închide fereastra"},
@@ -125,7 +146,7 @@ ShortcutSheet shortcut_sheet(std::string_view language) {
           {
               result_field,
               {text(t.look_group), {{"<Alt>t", text(t.switch_theme)}, {"<Alt>l", text(t.next_language)}}},
-              // The screen reader's own keys, once the page has them, come as a group of their own here.
+              {text(t.result_keys_group), {{"<Alt>r", text(t.say_result)}, {"<Alt>k", text(t.copy_result)}}},
               {text(t.window_group),
                {{"<Control>question", text(t.show_shortcuts)}, {"<Control>q <Control>w", text(t.close_window)}}},
           }};

@@ -65,16 +65,19 @@ class ScreenReader {
     return texts;
   }
 
-  // Waits until an utterance after the first `from` ones holds any of `words`; its index, or
-  // nothing.
-  std::optional<std::size_t> wait_for(std::size_t from, const std::vector<std::string>& words) const {
+  // Waits until an utterance after the first `from` ones holds all the words of any one of
+  // `alternatives`; its index, or nothing.
+  std::optional<std::size_t> wait_for(std::size_t from,
+                                      const std::vector<std::vector<std::string>>& alternatives) const {
     std::optional<std::size_t> found;
     pump_until(
         [&] {
           const std::vector<std::string> texts = spoken();
           for (std::size_t i = from; i < texts.size() && !found; ++i) {
-            for (const std::string& text : words) {
-              if (texts[i].find(text) != std::string::npos) found = i;
+            for (const std::vector<std::string>& words : alternatives) {
+              const bool all = std::ranges::all_of(
+                  words, [&](const std::string& text) { return texts[i].find(text) != std::string::npos; });
+              if (all) found = i;
             }
           }
           return found.has_value();
@@ -97,28 +100,39 @@ struct Key {
 const Key kTab{XK_Tab};
 const Key kShiftTab{XK_Tab, {XK_Shift_L}};
 const Key kReturn{XK_Return};
+// The reader's where-am-I, and its title command (with its modifier, Insert).
+const Key kWhereAmI{XK_KP_Enter};
+const Key kTitle{XK_KP_Enter, {XK_Insert}};
 Key alt(unsigned long keysym) { return {keysym, {XK_Alt_L}}; }
 
-// Words the reader must speak: one text, or any one of several.
+// Words the reader must speak: one text, or any one of several, each of which may be a few
+// words that one utterance holds together.
 struct Heard {
-  Heard(const char* text) : any_of{text} {}
-  Heard(std::string text) : any_of{std::move(text)} {}
-  std::vector<std::string> any_of;
+  Heard(const char* text) : any_of{{text}} {}
+  Heard(std::string text) : any_of{{std::move(text)}} {}
+  explicit Heard(std::vector<std::vector<std::string>> alternatives) : any_of(std::move(alternatives)) {}
+  std::vector<std::vector<std::string>> any_of;
 };
+
+// A field that holds text, as the reader speaks it when the focus enters it: its name and its
+// text in one utterance, in whatever words the reader's release puts around them.
+Heard field(const std::string& name, const std::string& text) { return Heard({{name, " " + text}}); }
 
 // An empty field that Tab enters is heard by its name: in the reader's words for the focus
 // ("IS (B) entry") or in the window's notification that it is empty ("IS (B) empty"). On a
 // loaded machine the reader (Orca 48) may drop its own words when the notification follows
 // them at once.
 Heard named_on_entry(const std::string& reader_words, const std::string& window_words) {
-  Heard heard(reader_words);
-  heard.any_of.push_back(window_words);
-  return heard;
+  return Heard({{reader_words}, {window_words}});
 }
 
 std::string quoted(const Heard& heard) {
   std::string all;
-  for (const std::string& text : heard.any_of) all += (all.empty() ? "\"" : " or \"") + text + "\"";
+  for (const std::vector<std::string>& words : heard.any_of) {
+    std::string together;
+    for (const std::string& text : words) together += (together.empty() ? "" : "\" with \"") + text;
+    all += (all.empty() ? "\"" : " or \"") + together + "\"";
+  }
   return all;
 }
 
@@ -193,11 +207,13 @@ std::vector<Key> typed(const std::string& digits) {
   return keys;
 }
 
+// Forty nines typed after the 3 in the third field: 4 x 3.99...9e40 / 2 is 8e+40.
+const std::string kNines(40, '9');
+const std::string kThird = "3" + kNines;
+
 TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLanguage) {
   const ScreenReader reader;
   ASSERT_TRUE(reader.running()) << "the screen reader did not start";
-  // A field that holds text is selected as Tab enters it, and the reader then may speak the
-  // selection alone: the walk enters fields by Tab only while they are empty.
   const Walk walks[] = {
       {"C.UTF-8",
        {
@@ -208,15 +224,36 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            // empty field reached by Tab below is named in the reader's words or the window's,
            // and never heard as its visible "0".
            {{}, {"IF (A) empty"}},
+           {{alt(XK_r)}, {"No result yet"}},
            {typed("2"), {"2"}},
            {{kTab}, {named_on_entry("IS (B) entry", "IS (B) empty")}},
            {typed("4"), {"4"}},
            {{kTab}, {named_on_entry("THEN (C) entry", "THEN (C) empty")}},
            // The result, spoken while the focus stays in the field typed in.
            {typed("3"), {"IS (D) 6"}},
+           // Keys faster than the reader speaks: the result after the last one is heard.
+           {typed(kNines), {"IS (D) 8e+40"}},
+           {{alt(XK_r)}, {"IS (D) 8e+40"}},
+           {{alt(XK_k)}, {"Copied IS (D) 8e+40"}},
+           // Back through fields that hold text, then forth into the one typed in last: each
+           // is heard by its name and text, and where-am-I names the last. (The title command
+           // comes between, as the reader takes the same key pressed twice for another command.)
+           {{kShiftTab}, {field("IS (B)", "4")}},
+           {{kShiftTab}, {field("IF (A)", "2")}},
+           // Before the first stop Shift+Tab goes to the last one.
+           {{kShiftTab}, {"brelto.ch link"}},
+           {{kTab}, {field("IF (A)", "2")}},
+           {{kTab}, {field("IS (B)", "4")}},
+           {{kTitle}, {"breltoZIRFO"}},
+           {{kTab}, {field("THEN (C)", kThird)}},
+           {{kWhereAmI}, {field("THEN (C)", kThird)}},
            {{alt(XK_b)}, {"IS (B) is the Result Field, IS (B) 4"}},
+           {{alt(XK_b)}, {"IS (B) is already the Result Field, IS (B) 4"}},
+           // The field that was the Result field takes typing again and is heard so; the
+           // words of the key before came once and never again.
+           {{kTab}, {field("IS (D)", "8e+40")}, {"already", "read only"}},
            {{alt(XK_t)}, {"Light mode"}},
-           {{kTab, kTab}, {button("Clear all")}},
+           {{kTab}, {button("Clear all")}},
            {{kReturn}, {"All fields cleared"}},
            // The new language by its own name, then every control by its new name.
            {{alt(XK_l)}, {"Deutsch"}},
@@ -235,14 +272,28 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
       {"de_CH.UTF-8",
        {
            {{}, {"WENN (A) leer"}},
+           {{alt(XK_r)}, {"Noch kein Ergebnis"}},
            {typed("2"), {"2"}},
            {{kTab}, {named_on_entry("IST (B) entry", "IST (B) leer")}},
            {typed("4"), {"4"}},
            {{kTab}, {named_on_entry("DANN (C) entry", "DANN (C) leer")}},
            {typed("3"), {"IST (D) 6"}},
+           {typed(kNines), {"IST (D) 8e+40"}},
+           {{alt(XK_r)}, {"IST (D) 8e+40"}},
+           {{alt(XK_k)}, {"Kopiert: IST (D) 8e+40"}},
+           {{kShiftTab}, {field("IST (B)", "4")}},
+           {{kShiftTab}, {field("WENN (A)", "2")}},
+           {{kShiftTab}, {"brelto.ch link"}},
+           {{kTab}, {field("WENN (A)", "2")}},
+           {{kTab}, {field("IST (B)", "4")}},
+           {{kTitle}, {"breltoZIRFO"}},
+           {{kTab}, {field("DANN (C)", kThird)}},
+           {{kWhereAmI}, {field("DANN (C)", kThird)}},
            {{alt(XK_b)}, {"IST (B) ist das Ergebnisfeld, IST (B) 4"}},
+           {{alt(XK_b)}, {"IST (B) ist bereits das Ergebnisfeld, IST (B) 4"}},
+           {{kTab}, {field("IST (D)", "8e+40")}, {"bereits", "read only"}},
            {{alt(XK_t)}, {"Heller Modus"}},
-           {{kTab, kTab}, {button("Alles l\u00f6schen")}},
+           {{kTab}, {button("Alles l\u00f6schen")}},
            {{kReturn}, {"Alle Felder gel\u00f6scht"}},
            {{alt(XK_l)}, {"Fran\u00e7ais"}},
            {{kTab}, {"brelto.ch link"}},
