@@ -118,6 +118,14 @@ struct Heard {
 // text in one utterance, in whatever words the reader's release puts around them.
 Heard field(const std::string& name, const std::string& text) { return Heard({{name, " " + text}}); }
 
+// Where-am-I in a field that holds text: the reader names the field with its text. Orca 48
+// leaves the name of an editable field of a page out when it takes the field for the context
+// it was in before, which it always is there; the field's text, which no other field holds,
+// then shows that the reader is in that field.
+Heard where_am_i_in(const std::string& name, const std::string& text) {
+  return Heard({{name, " " + text}, {text + " "}});
+}
+
 // An empty field that Tab enters is heard by its name: in the reader's words for the focus
 // ("IS (B) entry") or in the window's notification that it is empty ("IS (B) empty"). On a
 // loaded machine the reader (Orca 48) may drop its own words when the notification follows
@@ -236,7 +244,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{alt(XK_r)}, {"IS (D) 8e+40"}},
            {{alt(XK_k)}, {"Copied IS (D) 8e+40"}},
            // Back through fields that hold text, then forth into the one typed in last: each
-           // is heard by its name and text, and where-am-I names the last. (The title command
+           // is heard by its name and text, and where-am-I reads the last. (The title command
            // comes between, as the reader takes the same key pressed twice for another command.)
            {{kShiftTab}, {field("IS (B)", "4")}},
            {{kShiftTab}, {field("IF (A)", "2")}},
@@ -246,7 +254,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {field("IS (B)", "4")}},
            {{kTitle}, {"breltoZIRFO"}},
            {{kTab}, {field("THEN (C)", kThird)}},
-           {{kWhereAmI}, {field("THEN (C)", kThird)}},
+           {{kWhereAmI}, {where_am_i_in("THEN (C)", kThird)}},
            {{alt(XK_b)}, {"IS (B) is the Result Field, IS (B) 4"}},
            {{alt(XK_b)}, {"IS (B) is already the Result Field, IS (B) 4"}},
            // The field that was the Result field takes typing again and is heard so; the
@@ -288,7 +296,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {field("IST (B)", "4")}},
            {{kTitle}, {"breltoZIRFO"}},
            {{kTab}, {field("DANN (C)", kThird)}},
-           {{kWhereAmI}, {field("DANN (C)", kThird)}},
+           {{kWhereAmI}, {where_am_i_in("DANN (C)", kThird)}},
            {{alt(XK_b)}, {"IST (B) ist das Ergebnisfeld, IST (B) 4"}},
            {{alt(XK_b)}, {"IST (B) ist bereits das Ergebnisfeld, IST (B) 4"}},
            {{kTab}, {field("IST (D)", "8e+40")}, {"bereits", "read only"}},
