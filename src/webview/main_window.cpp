@@ -5,6 +5,7 @@
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
 #include "webview/announcer.hpp"
+#include "webview/network_block.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
 #include "webview/web_view.hpp"
@@ -72,7 +73,8 @@ Result<HostWindow> create_window(const app::Application& application, const conf
 
   if (entry.visible) reveal_when_page_is_ready(view, entry.focus);
 
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), view->page_url.c_str());
+  load_page_within_own_schemes(
+      view, std::string(g_get_user_cache_dir()) + "/" + application.context().config.identifier + "/content-filters");
   gtk_widget_show(GTK_WIDGET(view));
   return HostWindow{window, WEBKIT_WEB_VIEW(view)};
 }

@@ -16,7 +16,7 @@ struct HostWindow {
 };
 
 // Creates the window for one entry of the configuration with its web view in `web_context`
-// (WebContexts::for_entry), installs the page bridge and starts loading the entry's page.
+// (WebContexts::for_entry), installs the page bridge and loads the entry's page, kept to the host's own schemes.
 // The application must outlive the window.
 Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry,
                                  WebKitWebContext* web_context);
