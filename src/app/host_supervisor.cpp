@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "app/page_recovery.hpp"
 
@@ -29,12 +31,11 @@ int wait_for_host(pid_t host, const sigset_t& awaited) {
   }
 }
 
-// Ends this process as the host ended: with its status, or by its signal.
-int end_as(int status, const sigset_t& unblocked) {
+// Ends as the host ended: with its status, or by its signal.
+int end_as(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   const int signal_number = WTERMSIG(status);
   std::signal(signal_number, SIG_DFL);
-  pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
   raise(signal_number);
   return 128 + signal_number;
 }
@@ -54,6 +55,11 @@ int supervise_host(const std::function<int(HostStart)>& run_host, std::ostream& 
   PageRecovery reloads;
   HostStart start = HostStart::page;
   for (;;) {
+    // What is still buffered would otherwise be written by both processes.
+    std::fflush(nullptr);
+    std::cout.flush();
+    std::cerr.flush();
+    err.flush();
     const pid_t host = fork();
     if (host <= 0) {
       pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
@@ -64,7 +70,14 @@ int supervise_host(const std::function<int(HostStart)>& run_host, std::ostream& 
       std::exit(run_host(start));
     }
     const int status = wait_for_host(host, awaited);
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTRAP) return end_as(status, unblocked);
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTRAP) {
+      // A request to end that came as the host ended has nothing left to end.
+      const timespec now{};
+      while (sigtimedwait(&awaited, nullptr, &now) > 0) {
+      }
+      pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
+      return end_as(status);
+    }
     const auto decision = reloads.process_ended(PageProcessEnd::took_host_down, PageRecovery::Clock::now());
     err << decision.report << std::endl;
     start = decision.step == PageRecovery::Step::reload ? HostStart::page : HostStart::recovery_message;
