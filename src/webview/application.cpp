@@ -126,6 +126,7 @@ int run_application(app::Builder builder, app::ApplicationContext context, app::
     }
   }
   const int status = run_desktop_instance(state.desktop);
+  state.web_contexts.say_if_changes_may_be_lost();
   for (guint source : signal_sources) g_source_remove(source);
   g_main_context_release(main_context);
   return state.exit_status != 0 ? state.exit_status : status;

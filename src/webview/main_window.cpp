@@ -4,6 +4,7 @@
 
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
+#include "config/data_directory.hpp"
 #include "webview/announcer.hpp"
 #include "webview/network_block.hpp"
 #include "webview/text_scale.hpp"
