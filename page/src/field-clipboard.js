@@ -54,17 +54,29 @@ export function pastedEdit(value, start, end, pasted) {
   return { text, caret: caretAfterCleaning(before, text) };
 }
 
-const PASTED_INPUT = new Set(["insertFromPaste", "insertFromDrop"]);
-
-// For a field's `beforeinput`: a paste or drop is made here, before the engine edits the box,
-// and reported through `onChange` as every edit is.
-export function takePastedText(event, onChange) {
-  if (!PASTED_INPUT.has(event.inputType)) return;
-  event.preventDefault();
-  const box = event.currentTarget;
-  const edit = pastedEdit(box.value, box.selectionStart, box.selectionEnd, event.data ?? event.dataTransfer?.getData("text/plain") ?? "");
+// Puts a pasted or dropped text into the box as pastedEdit says, and reports the edit through
+// `onChange` as every edit is.
+function insertIntoBox(box, pasted, onChange) {
+  const edit = pastedEdit(box.value, box.selectionStart, box.selectionEnd, pasted);
   if (edit === null) return;
   box.value = edit.text;
   box.setSelectionRange(edit.caret, edit.caret);
   onChange(edit.text);
+}
+
+// For a field's `paste`: taken here, before the engine reads the text into a document fragment
+// of its own, which alone takes a second for a megabyte.
+export function takePaste(event, onChange) {
+  event.preventDefault();
+  insertIntoBox(event.currentTarget, event.clipboardData?.getData("text/plain") ?? "", onChange);
+}
+
+const PASTED_INPUT = new Set(["insertFromPaste", "insertFromDrop"]);
+
+// For a field's `beforeinput`: a drop (whose place in the text only the engine knows by then),
+// or a paste that came without a paste event, is made here before the engine edits the box.
+export function takePastedInput(event, onChange) {
+  if (!PASTED_INPUT.has(event.inputType)) return;
+  event.preventDefault();
+  insertIntoBox(event.currentTarget, event.data ?? event.dataTransfer?.getData("text/plain") ?? "", onChange);
 }

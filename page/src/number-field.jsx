@@ -1,7 +1,7 @@
 // The page's one number input: a label, a text box bound to its value, and the round
 // marker that makes this field the Result field. It keeps no state; edits are cleaned and
 // reported through onChange.
-import { copyWholeText, takePastedText } from "./field-clipboard.js";
+import { copyWholeText, takePaste, takePastedInput } from "./field-clipboard.js";
 import { caretAfterCleaning, cleanNumberText } from "./input-cleaning.js";
 import { SHORTCUTS, SHORTCUT_DESCRIPTION_IDS } from "./keyboard.js";
 
@@ -69,7 +69,8 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
           tabIndex={isCalculated ? -1 : tabIndex}
           class={isCalculated ? BOX_RESULT : BOX_EDITABLE}
           onInput={(event) => reportEdit(event.currentTarget, onChange)}
-          onbeforeinput={(event) => takePastedText(event, onChange)}
+          onbeforeinput={(event) => takePastedInput(event, onChange)}
+          onPaste={isCalculated ? undefined : (event) => takePaste(event, onChange)}
           onCopy={isCalculated ? copyWholeText : undefined}
           onFocus={onFocus}
         />
