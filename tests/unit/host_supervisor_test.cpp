@@ -62,13 +62,14 @@ TEST_F(Supervisor, StartsAHostTheEngineAbortedAgainAndShowsTheMessageOnceTheBudg
                            "it ended 3 times within 30 s, so the window offers to try again.\n");
 }
 
+// (SIGKILL, as the out-of-memory killer sends: a sanitizer takes a fault such as SIGSEGV itself.)
 TEST_F(Supervisor, EndsByTheSignalOfAHostThatAnythingElseEnded) {
   EXPECT_EXIT(
       {
         std::ostringstream err;
-        supervise_host(host([](int) { return raise(SIGSEGV); }), err);
+        supervise_host(host([](int) { return raise(SIGKILL); }), err);
       },
-      testing::KilledBySignal(SIGSEGV), "");
+      testing::KilledBySignal(SIGKILL), "");
 }
 
 }  // namespace
