@@ -43,6 +43,17 @@ Handler constant(Json value) {
 
 constexpr const char* kAnnounceArgumentsText = "invalid args for command announce: expected {\"text\": string}";
 
+// The text at most `limit` characters long: a longer one loses its end, at a character's
+// start. (A JSON string is valid UTF-8.)
+std::string first_characters(const std::string& text, std::size_t limit) {
+  std::size_t characters = 0;
+  for (std::size_t byte = 0; byte < text.size(); ++byte) {
+    const bool starts_character = (static_cast<unsigned char>(text[byte]) & 0xC0) != 0x80;
+    if (starts_character && characters++ == limit) return text.substr(0, byte);
+  }
+  return text;
+}
+
 // The page's words for a screen reader: the engine passes on no change that the reader
 // speaks while the user stays in a field, so the window speaks them from the host's side.
 CommandResult announce(const Json& arguments, const Caller& caller) {
@@ -51,7 +62,7 @@ CommandResult announce(const Json& arguments, const Caller& caller) {
     return Error{kAnnounceArgumentsText};
   }
   if (!caller.window) return Error{kNoWindowText};
-  caller.window->announce(arguments["text"].get<std::string>());
+  caller.window->announce(first_characters(arguments["text"].get_ref<const std::string&>(), kAnnouncedCharacters));
   return Json(nullptr);
 }
 

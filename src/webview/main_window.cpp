@@ -4,9 +4,13 @@
 
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
+#include "config/data_directory.hpp"
 #include "webview/announcer.hpp"
+#include "webview/desktop_contrast_watch.hpp"
+#include "webview/network_block.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
+#include "webview/web_process_recovery.hpp"
 #include "webview/web_view.hpp"
 #include "webview/window_keys.hpp"
 #include "webview/window_reveal.hpp"
@@ -56,7 +60,7 @@ void apply_window_settings(GtkWindow* window, ZirfoWebView* view, const config::
 }  // namespace
 
 Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry,
-                                 WebKitWebContext* web_context) {
+                                 WebKitWebContext* web_context, app::HostStart start) {
   ZirfoWebView* view = new_web_view(web_context, page_url(entry), entry.drag_drop_enabled);
   if (!view) return Error{"could not create the web view"};
   apply_view_settings(WEBKIT_WEB_VIEW(view), entry);
@@ -69,10 +73,17 @@ Result<HostWindow> create_window(const app::Application& application, const conf
     gtk_widget_destroy(GTK_WIDGET(window));
     return bridge.error();
   }
+  follow_desktop_contrast(view);
 
   if (entry.visible) reveal_when_page_is_ready(view, entry.focus);
 
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), view->page_url.c_str());
+  keep_to_own_schemes(
+      view, std::string(g_get_user_cache_dir()) + "/" + application.context().config.identifier + "/content-filters");
+  if (start == app::HostStart::page) {
+    load_page_within_own_schemes(view);
+  } else {
+    show_recovery_message(view);
+  }
   gtk_widget_show(GTK_WIDGET(view));
   return HostWindow{window, WEBKIT_WEB_VIEW(view)};
 }
