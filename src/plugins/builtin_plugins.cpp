@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace zirfo::plugins {
 namespace {
@@ -41,17 +43,46 @@ Handler constant(Json value) {
   return [value = std::move(value)](const Json&, const Caller&) -> CommandResult { return value; };
 }
 
+// The one string argument `name` of a command's arguments, or nothing when they hold anything else.
+std::optional<std::string> only_text(const Json& arguments, const char* name) {
+  if (!arguments.is_object() || arguments.size() != 1 || !arguments.contains(name) || !arguments[name].is_string()) {
+    return std::nullopt;
+  }
+  return arguments[name].get<std::string>();
+}
+
 constexpr const char* kAnnounceArgumentsText = "invalid args for command announce: expected {\"text\": string}";
 
 // The page's words for a screen reader: the engine passes on no change that the reader
 // speaks while the user stays in a field, so the window speaks them from the host's side.
 CommandResult announce(const Json& arguments, const Caller& caller) {
-  if (!arguments.is_object() || arguments.size() != 1 || !arguments.contains("text") ||
-      !arguments["text"].is_string()) {
-    return Error{kAnnounceArgumentsText};
-  }
+  const auto text = only_text(arguments, "text");
+  if (!text) return Error{kAnnounceArgumentsText};
   if (!caller.window) return Error{kNoWindowText};
-  caller.window->announce(arguments["text"].get<std::string>());
+  caller.window->announce(*text);
+  return Json(nullptr);
+}
+
+// The window's own reports on its page (webview/bridge/window_reveal.js), with `show`: the title
+// bar in the page's look, and the page's colour under it before the window shows.
+constexpr const char* kThemeArgumentsText =
+    "invalid args for command set_theme: expected {\"theme\": \"dark\" or \"light\"}";
+constexpr const char* kBackgroundArgumentsText =
+    "invalid args for command set_background_color: expected {\"color\": a CSS colour}";
+
+CommandResult set_theme(const Json& arguments, const Caller& caller) {
+  const auto theme = only_text(arguments, "theme");
+  if (theme != "dark" && theme != "light") return Error{kThemeArgumentsText};
+  if (!caller.window) return Error{kNoWindowText};
+  caller.window->set_theme(theme == "dark" ? Theme::kDark : Theme::kLight);
+  return Json(nullptr);
+}
+
+CommandResult set_background_color(const Json& arguments, const Caller& caller) {
+  const auto colour = only_text(arguments, "color");
+  if (!colour) return Error{kBackgroundArgumentsText};
+  if (!caller.window) return Error{kNoWindowText};
+  if (!caller.window->set_background_color(*colour)) return Error{kBackgroundArgumentsText};
   return Json(nullptr);
 }
 
@@ -75,7 +106,13 @@ std::vector<std::unique_ptr<Plugin>> builtin_plugins(const PackageIdentity& pack
                      })},
                     {"scale_factor", from_window([](const WindowAccess& w) { return Json(w.scale_factor()); })},
                     {"is_resizable", from_window([](const WindowAccess& w) { return Json(w.is_resizable()); })},
-                    {"announce", announce}}));
+                    {"announce", announce},
+                    {"set_theme", set_theme},
+                    {"set_background_color", set_background_color},
+                    {"show", from_window([](const WindowAccess& w) {
+                       w.show();
+                       return Json(nullptr);
+                     })}}));
   return plugins;
 }
 

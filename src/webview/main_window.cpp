@@ -14,7 +14,7 @@
 namespace zirfo::webview {
 namespace {
 
-std::string page_url(const config::WindowEntry& entry) {
+std::string page_address(const config::WindowEntry& entry) {
   const std::string root(assets::kAppRootUrl);
   return entry.url == "index.html" ? root : root + "/" + entry.url;
 }
@@ -57,7 +57,7 @@ void apply_window_settings(GtkWindow* window, ZirfoWebView* view, const config::
 
 Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry,
                                  WebKitWebContext* web_context) {
-  ZirfoWebView* view = new_web_view(web_context, page_url(entry), entry.drag_drop_enabled);
+  ZirfoWebView* view = new_web_view(web_context, page_address(entry), entry.drag_drop_enabled);
   if (!view) return Error{"could not create the web view"};
   apply_view_settings(WEBKIT_WEB_VIEW(view), entry);
 
@@ -72,7 +72,7 @@ Result<HostWindow> create_window(const app::Application& application, const conf
 
   if (entry.visible) reveal_when_page_is_ready(view, entry.focus);
 
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), view->page_url.c_str());
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), page_url(view).c_str());
   gtk_widget_show(GTK_WIDGET(view));
   return HostWindow{window, WEBKIT_WEB_VIEW(view)};
 }
