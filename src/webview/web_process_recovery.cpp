@@ -59,7 +59,7 @@ GtkWidget* wrapped_label(std::string_view text) {
 
 // The message in the toolkit's own look (the window itself wears the page's colour).
 GtkWidget* new_message(ZirfoWebView* view) {
-  const app::RecoveryMessage& text = app::recovery_message(preferred_languages());
+  const app::RecoveryMessage text = app::recovery_message(preferred_languages());
   GtkWidget* message = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
   gtk_style_context_add_class(gtk_widget_get_style_context(message), GTK_STYLE_CLASS_BACKGROUND);
   GtkWidget* title = wrapped_label(text.title);

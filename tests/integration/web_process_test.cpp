@@ -150,7 +150,7 @@ TEST(ChildProcess, KilledAgainAndAgainShowsTheMessageWhoseButtonTriesAgain) {
     if (GTK_IS_BUTTON(widget)) button = widget;
     if (GTK_IS_LABEL(widget)) texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
   }
-  const app::RecoveryMessage& german = app::recovery_message(std::vector<std::string>{"de"});
+  const app::RecoveryMessage german = app::recovery_message(std::vector<std::string>{"de"});
   EXPECT_EQ(texts, (std::vector<std::string>{std::string(german.title), std::string(german.explanation),
                                              std::string(german.retry)}));
   ASSERT_NE(button, nullptr);

@@ -66,11 +66,14 @@ function translatedLanguages() {
     .filter(Boolean);
 }
 
-test("the label table has a row of six precomposed texts for English and each language of po/", () => {
+test("the label table has a row of six precomposed texts of its own for English and each language of po/", () => {
   assert.deepEqual(LANGUAGES, ["en", ...translatedLanguages()]);
   for (const code of LANGUAGES) {
     assert.deepEqual(Object.keys(LABELS[code]), ["a", "b", "c", "d", "subtitle", "clear"]);
-    for (const text of Object.values(LABELS[code])) assert.equal(text, text.normalize("NFC"));
+    for (const [key, text] of Object.entries(LABELS[code])) {
+      assert.equal(text, text.normalize("NFC"));
+      if (code !== "en") assert.notEqual(text, LABELS.en[key], `${code} shows English: ${text}`);
+    }
   }
   assert.equal(LABELS.ro.clear.codePointAt(0), 0x0218);
   assert.equal(LABELS.ro.a, "DAC\u0102 (A)");
@@ -110,5 +113,9 @@ test("every language has each spoken text of its own, and every language its own
     }
   }
   assert.deepEqual(Object.keys(LANGUAGE_NAMES), LANGUAGES);
-  assert.deepEqual(Object.values(LANGUAGE_NAMES), ["English", "Deutsch", "Fran\u00e7ais", "Italiano", "Rumantsch", "Rom\u00e2n\u0103"]);
+  for (const code of LANGUAGES.slice(1)) assert.notEqual(LANGUAGE_NAMES[code], "English", `${code} has no name of its own`);
+  assert.deepEqual(
+    [LANGUAGE_NAMES.en, LANGUAGE_NAMES.de, LANGUAGE_NAMES.fr, LANGUAGE_NAMES.it, LANGUAGE_NAMES.rm, LANGUAGE_NAMES.ro],
+    ["English", "Deutsch", "Fran\u00e7ais", "Italiano", "Rumantsch", "Rom\u00e2n\u0103"],
+  );
 });

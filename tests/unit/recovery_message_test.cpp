@@ -14,7 +14,7 @@ namespace {
 TEST(RecoveryMessage, EveryLanguageOfTheProgramHasItsOwnFullMessage) {
   std::set<std::string_view> titles, explanations, buttons;
   for (const std::string& language : test::interface_languages()) {
-    const RecoveryMessage& message = recovery_message(std::vector{language});
+    const RecoveryMessage message = recovery_message(std::vector{language});
     EXPECT_EQ(message.language, language);
     EXPECT_FALSE(message.title.empty() || message.explanation.empty() || message.retry.empty()) << language;
     titles.insert(message.title);
