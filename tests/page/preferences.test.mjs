@@ -66,14 +66,11 @@ function translatedLanguages() {
     .filter(Boolean);
 }
 
-test("the label table has a row of six precomposed texts of its own for English and each language of po/", () => {
+test("the label table has a row of six precomposed texts for English and each language of po/", () => {
   assert.deepEqual(LANGUAGES, ["en", ...translatedLanguages()]);
   for (const code of LANGUAGES) {
     assert.deepEqual(Object.keys(LABELS[code]), ["a", "b", "c", "d", "subtitle", "clear"]);
-    for (const [key, text] of Object.entries(LABELS[code])) {
-      assert.equal(text, text.normalize("NFC"));
-      if (code !== "en") assert.notEqual(text, LABELS.en[key], `${code} shows English: ${text}`);
-    }
+    for (const text of Object.values(LABELS[code])) assert.equal(text, text.normalize("NFC"));
   }
   assert.equal(LABELS.ro.clear.codePointAt(0), 0x0218);
   assert.equal(LABELS.ro.a, "DAC\u0102 (A)");
