@@ -16,7 +16,8 @@ class FakeWindow final : public plugins::WindowAccess {
   // What the window answers; by default, the window the program opens, on a screen at scale 1.
   struct Properties {
     std::string title = config::kProductName;
-    plugins::PixelSize inner_size = {500, 480};
+    plugins::PixelSize inner_size = {static_cast<int>(config::main_window_entry().width),
+                                     static_cast<int>(config::main_window_entry().height)};
     double scale_factor = 1.0;
     bool resizable = false;
   };
