@@ -122,39 +122,43 @@ TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
 }
 
 TEST(TextScale, TheWindowFollowsTheTextScaleWithinTheScreenAndEveryControlStaysInReach) {
-  constexpr int kLarge = 0;  // the test display's own screen, 1280 x 1024
+  // The test display's own screen, 1280 x 1024, or a small one just as high as the page and a
+  // little wider (640 x 480 for a page of 500 x 480).
+  const int small_width = static_cast<int>(std::lround(kPageWidth * 1.28));
+  const int small_height = static_cast<int>(kPageHeight);
   const struct {
-    int screen_width;
-    int screen_height;
+    bool small_screen;
     std::optional<int> font_dpi;  // served over XSETTINGS
     std::map<std::string, std::optional<std::string>> environment;
     double growth;  // the window in GTK's logical pixels over the page's size
   } cases[] = {
-      {kLarge, kLarge, {}, {}, 1},
-      {kLarge, kLarge, {}, {{"GDK_DPI_SCALE", "1.25"}}, 1.25},
-      {kLarge, kLarge, {}, {{"GDK_DPI_SCALE", "2.0"}}, 2},
-      {kLarge, kLarge, {}, {{"GDK_SCALE", "2"}}, 1},
-      {kLarge, kLarge, 144, {}, 1.5},
+      {false, {}, {}, 1},
+      {false, {}, {{"GDK_DPI_SCALE", "1.25"}}, 1.25},
+      {false, {}, {{"GDK_DPI_SCALE", "2.0"}}, 2},
+      {false, {}, {{"GDK_SCALE", "2"}}, 1},
+      {false, 144, {}, 1.5},
       // 1.5 times the page would not fit: zoomed by 2/3, the page at its plain size.
-      {640, 480, 144, {}, 1},
-      // 320 x 240 logical pixels would hold the page only at zoom 0.5, too low to draw it true:
-      // drawn at window scale 1 instead, the page at its plain size.
-      {640, 480, {}, {{"GDK_SCALE", "2"}}, 1},
+      {true, 144, {}, 1},
+      // Half the small screen's pixels would hold the page only at zoom 0.5, too low to draw it
+      // true: drawn at window scale 1 instead, the page at its plain size.
+      {true, {}, {{"GDK_SCALE", "2"}}, 1},
   };
   for (const auto& c : cases) {
     std::optional<PrivateScreen> screen;
     auto environment = c.environment;
-    if (c.screen_width != kLarge || c.font_dpi) {
-      screen.emplace(c.screen_width ? c.screen_width : 1280, c.screen_height ? c.screen_height : 1024, c.font_dpi);
+    const int screen_width = c.small_screen ? small_width : 1280;
+    const int screen_height = c.small_screen ? small_height : 1024;
+    if (c.small_screen || c.font_dpi) {
+      screen.emplace(screen_width, screen_height, c.font_dpi);
       environment["DISPLAY"] = screen->display();
     }
     const std::string window = size_text(kPageWidth * c.growth, kPageHeight * c.growth);
     environment[kExpectedSize] = window;
     const ChildOutcome outcome = run_child_test("KeepsThePageWholeAtThisScale", environment);
-    EXPECT_EQ(outcome.status, 0) << window << " " << c.screen_width << "x" << c.screen_height;
+    EXPECT_EQ(outcome.status, 0) << window << " " << screen_width << "x" << screen_height;
     std::string settings;
     for (const auto& [name, value] : c.environment) settings += " " + name + "=" + value.value_or("");
-    std::cout << "screen " << c.screen_width << "x" << c.screen_height << " dpi " << c.font_dpi.value_or(96) << settings
+    std::cout << "screen " << screen_width << "x" << screen_height << " dpi " << c.font_dpi.value_or(96) << settings
               << ": " << outcome.report << std::endl;
   }
 }
