@@ -84,12 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(key.matches(received) == (received == key.script_text()));
   require(key.matches(key.script_text()));
 
-  // The diagnostic: one line of printable ASCII that gives back exactly what was received.
+  // The diagnostic: one line of printable ASCII that gives back exactly the start of what was
+  // received, and the length of a longer key.
   const std::string line = ipc::wrong_key_diagnostic(received);
-  require(line.starts_with(kDiagnosticPrefix) && line.ends_with('"'));
+  const std::string_view shown = received.substr(0, ipc::kWrongKeyShownBytes);
+  const std::string length = received.size() > shown.size()
+                                 ? "... (" + std::to_string(received.size()) + " bytes, the first " +
+                                       std::to_string(ipc::kWrongKeyShownBytes) + " shown)"
+                                 : "";
+  require(line.starts_with(kDiagnosticPrefix) && line.ends_with("\"" + length));
   for (const unsigned char c : line) require(c >= 0x20 && c < 0x7f);
-  const auto recovered =
-      unescape(std::string_view(line).substr(kDiagnosticPrefix.size(), line.size() - kDiagnosticPrefix.size() - 1));
-  require(recovered && *recovered == received);
+  const auto recovered = unescape(std::string_view(line).substr(
+      kDiagnosticPrefix.size(), line.size() - kDiagnosticPrefix.size() - 1 - length.size()));
+  require(recovered && *recovered == shown);
   return 0;
 }

@@ -7,3 +7,8 @@ export function cleanNumberText(text) {
   if (firstPoint === -1 || firstPoint === kept.lastIndexOf(".")) return kept;
   return kept.slice(0, kept.lastIndexOf("."));
 }
+
+// Where the caret goes when cleaning changed the text: after the characters before it that
+// cleaning kept (a comma turns into the point).
+export const caretAfterCleaning = (textBeforeCaret, cleaned) =>
+  Math.min(textBeforeCaret.replace(/[^0-9.,-]/g, "").length, cleaned.length);

@@ -1,8 +1,8 @@
 // The page's one number input: a label, a text box bound to its value, and the round
 // marker that makes this field the Result field. It keeps no state; edits are cleaned and
 // reported through onChange.
-import { copyWholeText, insertPastedNumber } from "./field-clipboard.js";
-import { cleanNumberText } from "./input-cleaning.js";
+import { copyWholeText, takePaste, takePastedInput } from "./field-clipboard.js";
+import { caretAfterCleaning, cleanNumberText } from "./input-cleaning.js";
 import { SHORTCUTS, SHORTCUT_DESCRIPTION_IDS } from "./keyboard.js";
 
 // Both states share the base list and append their own; the Result field's transition and
@@ -42,7 +42,7 @@ const SET_RESULT_MARKER_TITLE = "Set as Result Field";
 function reportEdit(box, onChange) {
   const cleaned = cleanNumberText(box.value);
   if (cleaned !== box.value) {
-    const caret = Math.min(box.value.slice(0, box.selectionStart).replace(/[^0-9.,-]/g, "").length, cleaned.length);
+    const caret = caretAfterCleaning(box.value.slice(0, box.selectionStart), cleaned);
     box.value = cleaned;
     box.setSelectionRange(caret, caret);
   }
@@ -69,7 +69,8 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
           tabIndex={isCalculated ? -1 : tabIndex}
           class={isCalculated ? BOX_RESULT : BOX_EDITABLE}
           onInput={(event) => reportEdit(event.currentTarget, onChange)}
-          onbeforeinput={insertPastedNumber}
+          onbeforeinput={(event) => takePastedInput(event, onChange)}
+          onPaste={isCalculated ? undefined : (event) => takePaste(event, onChange)}
           onCopy={isCalculated ? copyWholeText : undefined}
           onFocus={onFocus}
         />

@@ -13,6 +13,8 @@ std::string cause(PageProcessEnd reason) {
       return "its process was ended on request";
     case PageProcessEnd::stopped_answering:
       return "its process stopped answering for " + std::to_string(kUnresponsiveLimit.count()) + " s and was ended";
+    case PageProcessEnd::took_host_down:
+      return "a process of the engine ended while starting, and the engine closed the window with it";
   }
   return "its process ended";
 }

@@ -15,6 +15,8 @@ enum class PageProcessEnd {
   exceeded_memory_limit,  // the engine ended it for using too much memory
   ended_on_request,       // something asked the engine to end it
   stopped_answering,      // the host ended it because it stopped answering
+  took_host_down,         // it, or the engine's network process, ended while starting, and
+                          // the engine aborted the host with it (host_supervisor.hpp)
 };
 
 // How long the page's process may stay unresponsive, as the engine judges it, before the host

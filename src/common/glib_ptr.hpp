@@ -44,6 +44,8 @@ struct GDeleter<GHashTable> : FreedBy<g_hash_table_unref> {};
 template <>
 struct GDeleter<GKeyFile> : FreedBy<g_key_file_unref> {};
 template <>
+struct GDeleter<GDateTime> : FreedBy<g_date_time_unref> {};
+template <>
 struct GDeleter<GMarkupParseContext> : FreedBy<g_markup_parse_context_unref> {};
 // A list whose cells are the caller's and whose data are not ("transfer container").
 template <>

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.hpp"
 #include "config/window_entry.hpp"
@@ -30,5 +32,30 @@ Status prepare_data_directory(const std::string& directory);
 
 // The line that tells the user their preferences are kept for this run only.
 std::string unusable_data_directory_message(const std::string& directory, const std::string& reason);
+
+// A base folder of the user's as the XDG base-directory rules give it: the variable's value
+// (XDG_DATA_HOME, XDG_CACHE_HOME) when it is an absolute path, else `under_home` in the home
+// folder. A relative value is ignored, as the rules say, so that no folder depends on where
+// the program was started.
+std::string user_base_directory(const char* value, const std::string& home, std::string_view under_home);
+
+// Whether a file holds a database as the engine's storage writes it (SQLite's format): a file
+// with another header, a page size it cannot have, or fewer bytes than its header counts is
+// damaged; an empty file is a store not written yet.
+bool is_sound_store_file(const std::filesystem::path& file);
+
+// Moves every damaged store of the page's local storage in `directory` aside (a file, or
+// whatever else stands where a store file belongs), so that the engine starts a new one
+// instead of dropping the old one unseen; the user keeps it under the name that the line for
+// standard error gives. One line per store moved or failed to move.
+std::vector<std::string> set_aside_damaged_stores(const std::string& directory);
+
+// A folder the engine can use for this run in place of `directory`, which it cannot write
+// in: a new temporary folder holding a copy of the page's local storage, so that the stored
+// preferences are still shown. The caller removes it.
+Result<std::string> copy_for_this_run(const std::string& directory);
+
+// The line that says the copy is used.
+std::string read_only_data_directory_message(const std::string& directory, const std::string& reason);
 
 }  // namespace zirfo::config

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "common/bounded_json.hpp"
+
 namespace zirfo::config {
 namespace {
 
@@ -19,6 +21,7 @@ constexpr std::string_view kEmpty = "the text is empty";
 constexpr std::string_view kUnexpectedCharacter = "unexpected character at ";
 constexpr std::string_view kEndsEarly = "the text ends early at ";
 constexpr std::string_view kNumberOutOfRange = "a number is out of range";
+const std::string kTooDeep = "it nests deeper than " + std::to_string(kJsonNestingLimit) + " levels";
 constexpr std::string_view kNotObject = "window description must be a JSON object";
 constexpr std::string_view kUnknownKey = "unknown window key \"";
 constexpr std::string_view kAcceptedKeys = "\"; accepted keys: ";
@@ -356,11 +359,17 @@ std::string syntax_error_at(std::string_view text, std::size_t byte) {
 }
 
 // Parses JSON text and refuses an object that names one key twice, which the JSON reader
-// would otherwise settle silently by keeping the last.
+// would otherwise settle silently by keeping the last, and a text that nests too deep.
 Result<json> parse_json_without_repeated_keys(std::string_view text) {
   std::vector<std::set<std::string>> open_objects;
   std::optional<std::string> repeated;
-  const json::parser_callback_t watch_keys = [&](int, json::parse_event_t event, json& parsed) {
+  bool too_deep = false;
+  const json::parser_callback_t watch_keys = [&](int depth, json::parse_event_t event, json& parsed) {
+    // From a part too deep on, the text is only read to its end.
+    if (too_deep || nests_too_deep(depth, event)) {
+      too_deep = true;
+      return false;
+    }
     if (event == json::parse_event_t::object_start) open_objects.emplace_back();
     if (event == json::parse_event_t::object_end) open_objects.pop_back();
     if (event == json::parse_event_t::key && !open_objects.back().insert(parsed.get<std::string>()).second) {
@@ -370,6 +379,7 @@ Result<json> parse_json_without_repeated_keys(std::string_view text) {
   };
   try {
     json parsed = json::parse(text, watch_keys);
+    if (too_deep) return Error{std::string(kNotJson) + kTooDeep};
     if (repeated) return Error{std::string(kRepeatedKey) + *repeated + "\""};
     return parsed;
   } catch (const json::parse_error& error) {

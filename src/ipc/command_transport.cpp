@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "common/bounded_json.hpp"
 #include "common/engine_address.hpp"
 #include "common/glib_ptr.hpp"
 #include "ipc/protocol.hpp"
@@ -64,12 +65,16 @@ std::optional<std::string> command_from_url(const std::string& url) {
   return std::string(decoded.get());
 }
 
-// The request's arguments: parsed JSON, or the raw bytes as an array of byte values.
-std::optional<Json> arguments_from_body(const std::string& type, const std::vector<std::uint8_t>& body) {
+const std::string kTooDeepText = "nests deeper than " + std::to_string(kJsonNestingLimit) + " levels";
+
+// The request's arguments: parsed JSON, or the raw bytes as an array of byte values; or the
+// text of the fault.
+Result<Json> arguments_from_body(const std::string& type, const std::vector<std::uint8_t>& body) {
   if (type == kBytesType) return Json(body);
-  Json parsed = Json::parse(body.begin(), body.end(), nullptr, false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return parsed;
+  auto parsed = parse_bounded_json({reinterpret_cast<const char*>(body.data()), body.size()});
+  if (parsed.fault == JsonFault::too_deep) return Error{"the request body " + kTooDeepText};
+  if (parsed.fault) return Error{"the request body is not valid JSON"};
+  return std::move(parsed.value);
 }
 
 // A page of the host only when both the document the view shows and the origin the engine
@@ -121,15 +126,16 @@ SchemeOutcome CommandTransport::handle(const SchemeRequest& request, const std::
   if (!key_.matches(*received_key)) return Discarded{wrong_key_diagnostic(*received_key)};
 
   auto arguments = arguments_from_body(type, request.body);
-  if (!arguments) return transport_fault("the request body is not valid JSON");
+  if (!arguments) return transport_fault(arguments.error().message);
   const CallSource source{view->window_label, view->webview_label, request_origin(*view, *origin_header, local_)};
-  auto decision = router_.route(*command, std::move(*arguments), source);
+  auto decision = router_.route(*command, std::move(arguments).value(), source);
   if (auto* prepared = std::get_if<PreparedCommand>(&decision)) return std::move(*prepared);
   return answer_for(std::get<CommandResult>(decision));
 }
 
 ChannelOutcome CommandTransport::handle_message(std::string_view message, const ViewIdentity& view) const {
-  const Json parsed = Json::parse(message, nullptr, false);
+  // A message that nests too deep still says whom to answer, in its outer levels.
+  auto [parsed, fault] = parse_bounded_json(message);
   if (!parsed.is_object()) return Discarded{};
   const auto callback = json_callback_id(parsed, "callback");
   const auto error_callback = json_callback_id(parsed, "error");
@@ -141,16 +147,17 @@ ChannelOutcome CommandTransport::handle_message(std::string_view message, const 
   if (key == parsed.end() || !key->is_string()) return fail("missing invoke key");
   const auto& received_key = key->get_ref<const std::string&>();
   if (!key_.matches(received_key)) return Discarded{wrong_key_diagnostic(received_key)};
+  if (fault) return fail("the message " + kTooDeepText);
 
   const auto command = parsed.find("cmd");
   if (command == parsed.end() || !command->is_string() || command->get_ref<const std::string&>().empty()) {
     return fail("the message names no command");
   }
-  const auto payload = parsed.find("payload");
+  auto payload = parsed.find("payload");
   if (payload == parsed.end()) return fail("the message carries no arguments");
 
   const CallSource source{view.window_label, view.webview_label, acl::classify_origin(view.document_url, local_)};
-  auto decision = router_.route(command->get_ref<const std::string&>(), *payload, source);
+  auto decision = router_.route(command->get_ref<const std::string&>(), std::move(*payload), source);
   if (auto* prepared = std::get_if<PreparedCommand>(&decision)) {
     return ChannelCall{std::move(*prepared), *callback, *error_callback};
   }

@@ -59,7 +59,7 @@ bool InvokeKey::matches(std::string_view received) const {
 
 std::string wrong_key_diagnostic(std::string_view received) {
   std::string line = "zirfo: discarded a command request with a wrong invoke key: \"";
-  for (const unsigned char c : received) {
+  for (const unsigned char c : received.substr(0, kWrongKeyShownBytes)) {
     if (c == '"' || c == '\\') {
       line += '\\';
       line += static_cast<char>(c);
@@ -72,6 +72,10 @@ std::string wrong_key_diagnostic(std::string_view received) {
     }
   }
   line += '"';
+  if (received.size() > kWrongKeyShownBytes) {
+    line += "... (" + std::to_string(received.size()) + " bytes, the first " + std::to_string(kWrongKeyShownBytes) +
+            " shown)";
+  }
   return line;
 }
 

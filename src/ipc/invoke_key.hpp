@@ -33,8 +33,14 @@ class InvokeKey {
 // ZeroMQ Base-85 (Z85) of bytes whose count is a multiple of four.
 std::string z85_encode(std::span<const std::uint8_t> bytes);
 
+// How many bytes of a wrong key the diagnostic line shows: three times a real key's length
+// shows any mistyped or stale key whole, while a page that sends keys of megabytes cannot
+// fill standard error with them.
+inline constexpr std::size_t kWrongKeyShownBytes = 64;
+
 // The diagnostic line for a request with a wrong key: names the received key only, with
-// every byte outside printable ASCII escaped so the line stays one line.
+// every byte outside printable ASCII escaped so the line stays one line; a key longer than
+// kWrongKeyShownBytes is shown by its start and its length.
 std::string wrong_key_diagnostic(std::string_view received);
 
 }  // namespace zirfo::ipc

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace zirfo::plugins {
@@ -43,23 +42,35 @@ Handler constant(Json value) {
   return [value = std::move(value)](const Json&, const Caller&) -> CommandResult { return value; };
 }
 
-// The one string argument `name` of a command's arguments, or nothing when they hold anything else.
-std::optional<std::string> only_text(const Json& arguments, const char* name) {
+// The one string argument `name` of a command's arguments (not copied: the page may send a long
+// one), or null when they hold anything else.
+const std::string* only_text(const Json& arguments, const char* name) {
   if (!arguments.is_object() || arguments.size() != 1 || !arguments.contains(name) || !arguments[name].is_string()) {
-    return std::nullopt;
+    return nullptr;
   }
-  return arguments[name].get<std::string>();
+  return &arguments[name].get_ref<const std::string&>();
 }
 
 constexpr const char* kAnnounceArgumentsText = "invalid args for command announce: expected {\"text\": string}";
 
+// The text at most `limit` characters long: a longer one loses its end, at a character's
+// start. (A JSON string is valid UTF-8.)
+std::string first_characters(const std::string& text, std::size_t limit) {
+  std::size_t characters = 0;
+  for (std::size_t byte = 0; byte < text.size(); ++byte) {
+    const bool starts_character = (static_cast<unsigned char>(text[byte]) & 0xC0) != 0x80;
+    if (starts_character && characters++ == limit) return text.substr(0, byte);
+  }
+  return text;
+}
+
 // The page's words for a screen reader: the engine passes on no change that the reader
 // speaks while the user stays in a field, so the window speaks them from the host's side.
 CommandResult announce(const Json& arguments, const Caller& caller) {
-  const auto text = only_text(arguments, "text");
+  const std::string* text = only_text(arguments, "text");
   if (!text) return Error{kAnnounceArgumentsText};
   if (!caller.window) return Error{kNoWindowText};
-  caller.window->announce(*text);
+  caller.window->announce(first_characters(*text, kAnnouncedCharacters));
   return Json(nullptr);
 }
 
@@ -71,15 +82,15 @@ constexpr const char* kBackgroundArgumentsText =
     "invalid args for command set_background_color: expected {\"color\": a CSS colour}";
 
 CommandResult set_theme(const Json& arguments, const Caller& caller) {
-  const auto theme = only_text(arguments, "theme");
-  if (theme != "dark" && theme != "light") return Error{kThemeArgumentsText};
+  const std::string* theme = only_text(arguments, "theme");
+  if (!theme || (*theme != "dark" && *theme != "light")) return Error{kThemeArgumentsText};
   if (!caller.window) return Error{kNoWindowText};
-  caller.window->set_theme(theme == "dark" ? Theme::kDark : Theme::kLight);
+  caller.window->set_theme(*theme == "dark" ? Theme::kDark : Theme::kLight);
   return Json(nullptr);
 }
 
 CommandResult set_background_color(const Json& arguments, const Caller& caller) {
-  const auto colour = only_text(arguments, "color");
+  const std::string* colour = only_text(arguments, "color");
   if (!colour) return Error{kBackgroundArgumentsText};
   if (!caller.window) return Error{kNoWindowText};
   if (!caller.window->set_background_color(*colour)) return Error{kBackgroundArgumentsText};

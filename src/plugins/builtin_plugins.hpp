@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@ struct PackageIdentity {
   std::string version;
   std::string identifier;
 };
+
+// How much of a text the window's announce command speaks: the page's longest words (a
+// label and a result) are a few dozen characters, and a screen reader reads a notification
+// out whole; a text of megabytes laid out in the notification's label would hold the window
+// for a minute and take a gigabyte, so the rest is dropped.
+inline constexpr std::size_t kAnnouncedCharacters = 1000;
 
 // The host's eight built-in plugins in registration order: app, event, image, menu, path,
 // resources, webview, window. The app and window plugins answer the commands the host has

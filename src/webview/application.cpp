@@ -27,6 +27,7 @@ struct RunState {
   WebContexts web_contexts;
   DesktopInstance desktop;
   std::vector<HostWindow> open_windows{};
+  app::HostStart start;
   bool windows_created = false;
   int exit_status = 0;
 };
@@ -48,7 +49,7 @@ gboolean create_windows(gpointer data) {
   };
   for (const auto& entry : state->application->context().config.windows) {
     if (!entry.create) continue;
-    auto window = create_window(*state->application, entry, state->web_contexts.for_entry(entry));
+    auto window = create_window(*state->application, entry, state->web_contexts.for_entry(entry), state->start);
     if (!window) return fail(window.error().message);
     // The run lasts while a window that joined it is open.
     gtk_window_set_application(window->window, state->desktop.application.get());
@@ -95,7 +96,7 @@ gboolean close_windows_on_signal(gpointer data) {
 
 }  // namespace
 
-int run_application(app::Builder builder, app::ApplicationContext context) {
+int run_application(app::Builder builder, app::ApplicationContext context, app::HostStart start) {
   const config::Configuration& config = context.config;
   const std::optional<std::string> application_id =
       config.gtk_application_id ? std::optional(config.identifier) : std::nullopt;
@@ -117,7 +118,7 @@ int run_application(app::Builder builder, app::ApplicationContext context) {
 
   std::unique_ptr<app::Application> built = std::move(application).value();
   const app::Application& running = *built;
-  RunState state{std::move(built), WebContexts(running), register_on_desktop(application_id, std::cerr)};
+  RunState state{std::move(built), WebContexts(running), register_on_desktop(application_id, std::cerr), {}, start};
   g_signal_connect(state.desktop.application.get(), "activate", G_CALLBACK(on_activate), &state);
   std::vector<guint> signal_sources;
   if (!state.desktop.another_runs) {
@@ -126,6 +127,7 @@ int run_application(app::Builder builder, app::ApplicationContext context) {
     }
   }
   const int status = run_desktop_instance(state.desktop);
+  state.web_contexts.say_if_changes_may_be_lost();
   for (guint source : signal_sources) g_source_remove(source);
   g_main_context_release(main_context);
   return state.exit_status != 0 ? state.exit_status : status;

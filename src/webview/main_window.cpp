@@ -4,9 +4,12 @@
 
 #include "assets/asset_handler.hpp"
 #include "common/glib_ptr.hpp"
+#include "config/data_directory.hpp"
 #include "webview/announcer.hpp"
+#include "webview/network_block.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
+#include "webview/web_process_recovery.hpp"
 #include "webview/web_view.hpp"
 #include "webview/window_keys.hpp"
 #include "webview/window_reveal.hpp"
@@ -56,7 +59,7 @@ void apply_window_settings(GtkWindow* window, ZirfoWebView* view, const config::
 }  // namespace
 
 Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry,
-                                 WebKitWebContext* web_context) {
+                                 WebKitWebContext* web_context, app::HostStart start) {
   ZirfoWebView* view = new_web_view(web_context, page_address(entry), entry.drag_drop_enabled);
   if (!view) return Error{"could not create the web view"};
   apply_view_settings(WEBKIT_WEB_VIEW(view), entry);
@@ -72,7 +75,13 @@ Result<HostWindow> create_window(const app::Application& application, const conf
 
   if (entry.visible) reveal_when_page_is_ready(view, entry.focus);
 
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), page_url(view).c_str());
+  keep_to_own_schemes(
+      view, std::string(g_get_user_cache_dir()) + "/" + application.context().config.identifier + "/content-filters");
+  if (start == app::HostStart::page) {
+    load_page_within_own_schemes(view);
+  } else {
+    show_recovery_message(view);
+  }
   gtk_widget_show(GTK_WIDGET(view));
   return HostWindow{window, WEBKIT_WEB_VIEW(view)};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/recovery_message.hpp"
+#include "webview/network_block.hpp"
 #include "webview/web_view.hpp"
 #include "webview/webkit_ptr.hpp"
 #include "webview/window_reveal.hpp"
@@ -30,7 +31,7 @@ void stop_watch(Recovery& recovery) {
   recovery.unresponsive_timeout = 0;
 }
 
-void load_page(ZirfoWebView* view) { webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), page_url(view).c_str()); }
+void load_page(ZirfoWebView* view) { load_page_within_own_schemes(view); }
 
 // The user's languages as GLib reads them from the environment, most preferred first.
 std::vector<std::string> preferred_languages() {
@@ -101,6 +102,12 @@ void show_message(ZirfoWebView* view) {
   show_window(view);  // a page that ended before its first report never showed its window
   gtk_widget_child_focus(recovery.message, GTK_DIR_TAB_FORWARD);  // the button
 }
+
+}  // namespace
+
+void show_recovery_message(ZirfoWebView* view) { show_message(view); }
+
+namespace {
 
 void on_web_process_terminated(WebKitWebView* web_view, WebKitWebProcessTerminationReason reason) {
   // A view on its way out has no page to bring back.

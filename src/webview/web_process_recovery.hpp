@@ -26,6 +26,10 @@ struct Recovery {
 // button loads it again.
 void recover_view_class(WebKitWebViewClass* view_class);
 
+// Shows that message at once, without loading the page: the host starts with it when the page
+// kept taking it down (app/host_supervisor.hpp).
+void show_recovery_message(ZirfoWebView* view);
+
 // Ends the view's web process, which brings its page back as above, once the engine has found
 // it unresponsive for app::kUnresponsiveLimit.
 void watch_responsiveness(ZirfoWebView* view);

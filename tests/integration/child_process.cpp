@@ -3,7 +3,10 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <sstream>
@@ -26,9 +29,10 @@ std::string own_executable() {
 
 ChildOutcome run_child_test(const std::string& name,
                             const std::map<std::string, std::optional<std::string>>& environment,
-                            const std::string& home) {
+                            const std::string& home, const std::vector<std::string>& launcher) {
   const std::string report_path = scratch_home() + "/child-report-" + std::to_string(g_get_monotonic_time()) + ".txt";
-  std::vector<std::string> argv_text{own_executable(), "--gtest_filter=ChildProcess." + name};
+  std::vector<std::string> argv_text = launcher;
+  argv_text.insert(argv_text.end(), {own_executable(), "--gtest_filter=ChildProcess." + name});
   std::vector<char*> argv;
   for (auto& text : argv_text) argv.push_back(text.data());
   argv.push_back(nullptr);
@@ -42,8 +46,9 @@ ChildOutcome run_child_test(const std::string& name,
   GUniquePtr<GError> error;
   int wait_status = 0;
   // The child's output goes to this test's output, so a failing child explains itself.
-  const gboolean ran = g_spawn_sync(nullptr, argv.data(), envp.get(), G_SPAWN_CHILD_INHERITS_STDIN, nullptr, nullptr,
-                                    nullptr, nullptr, &wait_status, out_ptr(error));
+  const gboolean ran =
+      g_spawn_sync(nullptr, argv.data(), envp.get(), GSpawnFlags(G_SPAWN_CHILD_INHERITS_STDIN | G_SPAWN_SEARCH_PATH),
+                   nullptr, nullptr, nullptr, nullptr, &wait_status, out_ptr(error));
   if (!ran) {
     ADD_FAILURE() << "could not start the child test " << name << ": " << error->message;
     return outcome;
@@ -54,6 +59,18 @@ ChildOutcome run_child_test(const std::string& name,
   text << report.rdbuf();
   outcome.report = text.str();
   return outcome;
+}
+
+void adopt_processes_left_behind() { ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+
+bool wait_for_processes_left_behind() {
+  return pump_until(
+      [] {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        return errno == ECHILD;
+      },
+      30s);
 }
 
 bool in_child_process() { return g_getenv(kReportVariable) != nullptr; }

@@ -277,5 +277,23 @@ TEST_F(Clipboard, APastedNumberGoesInAsTheNumberItIs) {
   EXPECT_TRUE(host.wait_for("document.querySelector(`" + box('b') + "`).value === '1-10002'", 5s)) << box_value('b');
 }
 
+// A paste longer than a field holds is refused before the engine edits the box (which takes
+// seconds for a few hundred kilobytes): every field keeps its text, and the next key is taken.
+TEST_F(Clipboard, APasteLongerThanAFieldHoldsLeavesEveryFieldAndTakesTheNextKey) {
+  type_into(host, 'a', "2");
+  type_into(host, 'b', "4");
+  type_into(host, 'c', "3");
+  ASSERT_EQ(values(host), R"(["2","4","3","6"])");
+  for (const std::string& text : {std::string(401, '7'), std::string(1 << 20, '7'), std::string(1 << 20, ' ')}) {
+    SCOPED_TRACE(std::to_string(text.size()) + " characters");
+    offer_from_another_program(text);
+    type_into(host, 'c', "");
+    host.press_key(GDK_KEY_v, GDK_CONTROL_MASK);
+    host.type("5");
+    EXPECT_EQ(values(host), R"(["2","4","35","70"])");
+    host.press_key(GDK_KEY_BackSpace);
+  }
+}
+
 }  // namespace
 }  // namespace zirfo::test

@@ -63,26 +63,6 @@ std::string owner_on_session_bus(const char* name) {
   return owner;
 }
 
-// The web processes that a process started, as their command names read (truncated to 15).
-int web_processes_of(GPid parent) {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // "PID (COMMAND) STATE PPID ...": the command may hold spaces, so read from its end.
-    const auto name_end = line.rfind(')');
-    if (name_end == std::string::npos) continue;
-    const std::string name = line.substr(line.find('(') + 1, name_end - line.find('(') - 1);
-    std::istringstream rest(line.substr(name_end + 2));
-    std::string state;
-    GPid ppid = 0;
-    rest >> state >> ppid;
-    if (ppid == parent && name.rfind("WebKitWebProces", 0) == 0) ++count;
-  }
-  return count;
-}
-
 // The top-level window that holds the keyboard focus (the focus may sit in a child of it).
 Window focused_toplevel(Display* display) {
   Window focus = None;
@@ -154,7 +134,7 @@ TEST(DesktopInstance, ASecondStartRaisesTheOneWindowAndEndsWithZero) {
     XSync(x.display, False);
   }
   EXPECT_EQ(windows_titled("breltoZIRFO"), std::vector<unsigned long>{window});
-  EXPECT_EQ(web_processes_of(first.pid()), 1);
+  EXPECT_EQ(engine_processes_under(first.pid()).size(), 1u);
 
   first.request_close(window);
   EXPECT_EQ(first.wait(), 0);

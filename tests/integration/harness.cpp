@@ -123,7 +123,9 @@ void destroy_and_wait(const webview::HostWindow& window) {
 }
 
 void HostSession::wait_for_page() {
-  const bool loaded = pump_until([this] { return !webkit_web_view_is_loading(window_.view); }, 20s);
+  // The first load of a process begins only once the content rules are there.
+  const bool loaded = pump_until(
+      [this] { return webkit_web_view_get_uri(window_.view) && !webkit_web_view_is_loading(window_.view); }, 20s);
   ASSERT_TRUE(loaded) << "the page did not finish loading";
   ASSERT_TRUE(wait_for("document.getElementById('root') && document.getElementById('root').childElementCount > 0", 20s))
       << "the page script did not mount";

@@ -11,7 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -47,7 +50,50 @@ void collect_windows(Display* display, Window root, const std::string& title, st
   if (children) XFree(children);
 }
 
+struct ProcessEntry {
+  pid_t pid;
+  pid_t parent;
+};
+
+std::vector<ProcessEntry> running_processes() {
+  std::vector<ProcessEntry> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (!std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (command) state ppid ...": the command may hold spaces, its closing bracket ends it.
+    const auto close = line.rfind(')');
+    char state = 0;
+    pid_t parent = 0;
+    if (close == std::string::npos || std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
+    found.push_back({std::stoi(name), parent});
+  }
+  return found;
+}
+
 }  // namespace
+
+std::vector<pid_t> engine_processes_under(pid_t ancestor, const std::string& program) {
+  const auto processes = running_processes();
+  std::set<pid_t> under{ancestor};
+  // Parents come before their children in no fixed order: repeat until nothing is added.
+  for (std::size_t before = 0; before != under.size();) {
+    before = under.size();
+    for (const auto& process : processes) {
+      if (under.contains(process.parent)) under.insert(process.pid);
+    }
+  }
+  std::vector<pid_t> found;
+  for (const pid_t pid : under) {
+    std::ifstream command_line("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string executable;
+    std::getline(command_line, executable, '\0');
+    if (pid != ancestor && std::filesystem::path(executable).filename() == program) found.push_back(pid);
+  }
+  return found;
+}
 
 HostProcess::HostProcess(std::vector<std::string> arguments,
                          std::map<std::string, std::optional<std::string>> environment)

@@ -3,6 +3,7 @@
 // Runs the built executable as a separate process, as a user would start it.
 
 #include <glib.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <map>
@@ -16,6 +17,11 @@ using namespace std::chrono_literals;
 
 // The viewable X11 windows with the title, of any process.
 std::vector<unsigned long> windows_titled(const std::string& title);
+
+// The live processes of `program` (the engine's "WebKitWebProcess" or "WebKitNetworkProcess",
+// or "breltozirfo" for the host) among the descendants of `ancestor` (the executable's host is
+// a child of the process that was started; a dead process not reaped yet has no command line).
+std::vector<pid_t> engine_processes_under(pid_t ancestor, const std::string& program = "WebKitWebProcess");
 
 class HostProcess {
  public:

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/page_recovery.hpp"
@@ -27,34 +30,10 @@ namespace {
 
 using namespace calculator_page;
 
-// The live page processes among the children of `parent` (a dead one that is not reaped yet
-// has no command line).
-std::vector<pid_t> web_processes_of(pid_t parent) {
-  std::vector<pid_t> found;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (!std::all_of(name.begin(), name.end(), ::isdigit)) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    // "pid (command) state ppid ...": the command may hold spaces, its closing bracket ends it.
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    char state = 0;
-    pid_t ppid = 0;
-    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) != 2 || ppid != parent) continue;
-    std::ifstream command_line(entry.path() / "cmdline");
-    std::string program;
-    std::getline(command_line, program, '\0');
-    if (std::filesystem::path(program).filename() == "WebKitWebProcess") found.push_back(std::stoi(name));
-  }
-  return found;
-}
-
-// The one page process of `parent`, once there is one.
+// The one page process under `parent`, once there is one.
 pid_t page_process_of(pid_t parent) {
   std::vector<pid_t> found;
-  EXPECT_TRUE(pump_until([&] { return !(found = web_processes_of(parent)).empty(); }, 20s)) << "no page process";
+  EXPECT_TRUE(pump_until([&] { return !(found = engine_processes_under(parent)).empty(); }, 20s)) << "no page process";
   EXPECT_LE(found.size(), 1u);
   return found.empty() ? 0 : found.front();
 }
@@ -187,7 +166,7 @@ TEST(WebProcess, APageThatNeverGetsReadyShowsItsWindowWithTheMessage) {
   const SelfShownWindow window;
   g_signal_connect(window.view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
                      if (event != WEBKIT_LOAD_COMMITTED) return;
-                     for (const pid_t page : web_processes_of(getpid())) kill(page, SIGKILL);
+                     for (const pid_t page : engine_processes_under(getpid())) kill(page, SIGKILL);
                    }),
                    nullptr);
   testing::internal::CaptureStderr();  // a line for each end
@@ -215,13 +194,61 @@ TEST(WebProcess, AnEndWritesOneLineAndTheRunStillEndsWithZero) {
   ASSERT_TRUE(pump_until([&] { return host.standard_error() == line; }, 20s)) << host.standard_error();
   ASSERT_TRUE(pump_until(
       [&] {
-        const auto found = web_processes_of(host.pid());
+        const auto found = engine_processes_under(host.pid());
         return found.size() == 1 && found.front() != page;
       },
       20s));
   host.request_close(window);
   EXPECT_EQ(host.wait(), 0);
   EXPECT_EQ(host.standard_error(), line);
+}
+
+// The engine aborts the host when one of its processes ends before it has told the host its
+// id, so the host runs under a supervisor that starts it again. The engine's processes are
+// killed from their first millisecond on, at moments drawn with a fixed seed: each time the
+// window comes up, and the run ends with 0 when it is closed.
+TEST(WebProcess, AnEngineProcessKilledAtAnyMomentOfItsStartLeavesTheWindowUp) {
+  std::mt19937 moments(34);
+  std::uniform_int_distribution<int> delay_us(0, 100'000);
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    const char* program = attempt % 3 == 2 ? "WebKitNetworkProcess" : "WebKitWebProcess";
+    const auto delay = std::chrono::microseconds(delay_us(moments));
+    SCOPED_TRACE(std::string(program) + " killed " + std::to_string(delay.count()) + " us after it started");
+    HostProcess host;
+    std::vector<pid_t> found;
+    // Looked for without a pause, so that the kill can come in the process's first moments.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while ((found = engine_processes_under(host.pid(), program)).empty() &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+    ASSERT_FALSE(found.empty()) << "no " << program;
+    std::this_thread::sleep_for(delay);
+    kill(found.front(), SIGKILL);
+    const unsigned long window = host.wait_for_window("breltoZIRFO");
+    ASSERT_NE(window, 0u) << host.standard_error();
+    host.request_close(window);
+    EXPECT_EQ(host.wait(), 0) << host.standard_error();
+  }
+}
+
+// An engine whose page process dies at every start (a broken driver, a sandbox that fails)
+// brings up the window with the message once the budget of reloads is spent, whichever of
+// the host and its supervisor saw each end.
+TEST(WebProcess, AnEngineThatDiesAtEveryStartShowsTheWindowWithTheMessage) {
+  HostProcess host;
+  std::set<pid_t> killed;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (windows_titled("breltoZIRFO").empty() && std::chrono::steady_clock::now() < deadline) {
+    for (const pid_t page : engine_processes_under(host.pid())) {
+      if (killed.insert(page).second) kill(page, SIGKILL);
+    }
+  }
+  const unsigned long window = host.wait_for_window("breltoZIRFO");
+  ASSERT_NE(window, 0u) << host.standard_error();
+  const std::string said = host.standard_error();
+  EXPECT_TRUE(said.ends_with("so the window offers to try again.\n")) << said;
+  host.request_close(window);
+  EXPECT_EQ(host.wait(), 0) << host.standard_error();
 }
 
 // A stopped process leaves the host running, and the desktop never flags it: the engine finds
@@ -239,7 +266,7 @@ TEST(WebProcess, AProcessThatStopsAnsweringIsEndedAndThePageComesBack) {
   expect_page_back(host, loads, 0, 60s);
   const std::string said = testing::internal::GetCapturedStderr();
   // A process the engine failed to end goes on, so that this test process can end.
-  if (std::ranges::count(web_processes_of(getpid()), page)) kill(page, SIGCONT);
+  if (std::ranges::count(engine_processes_under(getpid()), page)) kill(page, SIGCONT);
   EXPECT_NE(said.find("The calculator's page ended (its process stopped answering for " +
                       std::to_string(app::kUnresponsiveLimit.count()) + " s and was ended); loading it again.\n"),
             std::string::npos)

@@ -33,22 +33,6 @@ bool storage_files_contain(const std::string& text) {
   return false;
 }
 
-// Makes the processes that this process's children leave behind its own children, so that
-// wait_for_processes_left_behind() can wait for them.
-void adopt_processes_left_behind() { ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
-
-// Waits until every process left behind has ended: a run's engine processes (the one that
-// keeps the storage among them) end only after the run has, and close their files then.
-bool wait_for_processes_left_behind() {
-  return pump_until(
-      [] {
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
-        return errno == ECHILD;
-      },
-      30s);
-}
-
 std::string stored_probe(HostSession& host) {
   return host.eval("localStorage.getItem('" + std::string(kProbeKey) + "')");
 }

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/application.hpp"
+#include "common/bounded_json.hpp"
 #include "ipc/command_transport.hpp"
 #include "ipc/protocol.hpp"
 #include "plugins/builtin_plugins.hpp"
@@ -171,6 +172,10 @@ TEST_F(Transport, DiscardsAWrongKeyNamingOnlyTheReceivedKey) {
       {kKey + "x", "\"" + kKey + "x\""},
       {"line\nbreak\t\x1b[31m\"\\", "\"line\\x0abreak\\x09\\x1b[31m\\\"\\\\\""},
       {"caf\xc3\xa9", "\"caf\\xc3\\xa9\""},
+      {std::string(kWrongKeyShownBytes, 'k'), "\"" + std::string(kWrongKeyShownBytes, 'k') + "\""},
+      // A longer key is named by its start and its length.
+      {std::string(100'000, 'k'),
+       "\"" + std::string(kWrongKeyShownBytes, 'k') + "\"... (100000 bytes, the first 64 shown)"},
   };
   for (const auto& [key, shown] : keys) {
     auto request = post("plugin%3Aapp%7Cversion");
@@ -272,6 +277,37 @@ TEST_F(Transport, AnswersChannelMessagesByRunningTheirHandlerInThePage) {
   ASSERT_TRUE(std::holds_alternative<Discarded>(wrong_key));
   EXPECT_EQ(std::get<Discarded>(wrong_key).diagnostic,
             "zirfo: discarded a command request with a wrong invoke key: \"guess\\x0a\"");
+}
+
+// `levels` arrays, each inside the one before.
+std::string nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+TEST_F(Transport, RefusesJsonNestedDeeperThanTheLimitOnBothRoutes) {
+  const std::string too_deep = "nests deeper than " + std::to_string(kJsonNestingLimit) + " levels";
+  const Response at_limit = answered(post("plugin%3Ashell%7Cspawn", nested(kJsonNestingLimit)));
+  EXPECT_EQ(at_limit.header("Zirfo-Result"), "ok");
+  EXPECT_EQ(text_of(at_limit), nested(kJsonNestingLimit));
+  for (const int levels : {kJsonNestingLimit + 1, 300'000}) {
+    const Response refused = answered(post("plugin%3Ashell%7Cspawn", nested(levels)));
+    EXPECT_EQ(refused.status, 500) << levels;
+    EXPECT_EQ(text_of(refused), "the request body " + too_deep);
+  }
+
+  // A message carries its arguments one level down; its callbacks are still answered.
+  const ViewIdentity view{"main", "main", "zirfo://localhost/"};
+  const auto& transport = application_->transport();
+  const auto inside_limit =
+      transport.handle_message(message("plugin:shell|spawn", kKey, nested(kJsonNestingLimit - 1)), view);
+  ASSERT_TRUE(std::holds_alternative<ChannelCall>(inside_limit));
+  for (const int levels : {kJsonNestingLimit, 300'000}) {
+    const auto refused = transport.handle_message(message("plugin:shell|spawn", kKey, nested(levels)), view);
+    ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << levels;
+    EXPECT_EQ(std::get<std::string>(refused),
+              "window.__ZIRFO_BRIDGE__.runCallback(22, \"the message " + too_deep + "\")");
+  }
+  // A wrong key is still discarded without an answer.
+  const auto guessed = transport.handle_message(message("plugin:shell|spawn", "guess", nested(300'000)), view);
+  EXPECT_TRUE(std::holds_alternative<Discarded>(guessed));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "scratch_directory.hpp"
 
 namespace zirfo::config {
@@ -54,6 +56,69 @@ TEST(DataDirectory, IsMadeWhenMissingAndRefusedWithTheSystemsReason) {
       EXPECT_TRUE(std::filesystem::is_empty(c.directory)) << c.directory;
     }
   }
+}
+
+// The first bytes of a store as the engine writes it: SQLite's header for three pages of 4096
+// bytes, its page count valid (the change counters at 24 and 92 agree).
+std::string store_of(std::size_t bytes, std::uint32_t pages = 3) {
+  std::string text(bytes, '\0');
+  const std::string header = "SQLite format 3";
+  text.replace(0, header.size(), header);
+  text[16] = 0x10;  // 4096
+  text[27] = text[95] = 2;
+  text[31] = static_cast<char>(pages);
+  return text;
+}
+
+TEST(DataDirectory, TellsADamagedStoreFromASoundOne) {
+  const test::ScratchDirectory scratch;
+  std::filesystem::create_directory(scratch.path() / "a folder");
+  const struct {
+    std::string name;
+    std::optional<std::string> bytes;  // none: the folder above
+    bool sound;
+  } cases[] = {
+      {"three pages", store_of(3 * 4096), true},
+      {"not written yet", "", true},
+      {"counted pages not held", store_of(4096), false},
+      {"cut inside a page", store_of(1000), false},
+      {"no header", std::string(3 * 4096, 'x'), false},
+      {"shorter than a header", "SQLite format 3", false},
+      {"a folder", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    const auto file = c.bytes ? scratch.write(c.name, *c.bytes) : scratch.path() / c.name;
+    EXPECT_EQ(is_sound_store_file(file), c.sound) << c.name;
+  }
+}
+
+TEST(DataDirectory, MovesDamagedStoresAsideWithTheirJournalsAndNamesThem) {
+  const test::ScratchDirectory scratch;
+  const auto stores = scratch.path() / "localstorage";
+  std::filesystem::create_directory(stores);
+  std::ofstream(stores / "zirfo_localhost_0.localstorage") << "not a database";
+  std::ofstream(stores / "zirfo_localhost_0.localstorage-wal") << "its journal";
+  std::ofstream(stores / "other_0.localstorage", std::ios::binary) << store_of(3 * 4096);
+
+  const auto lines = set_aside_damaged_stores(scratch.path().string());
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string store = (stores / "zirfo_localhost_0.localstorage").string();
+  const std::string said =
+      "The stored preferences in " + store + " are damaged: they are kept as " + store + ".damaged-";
+  ASSERT_TRUE(lines[0].starts_with(said)) << lines[0];
+  const std::string kept =
+      lines[0].substr(lines[0].find(" kept as ") + 9, lines[0].find(", and") - lines[0].find(" kept as ") - 9);
+  EXPECT_TRUE(std::filesystem::exists(kept)) << kept;
+  EXPECT_TRUE(std::filesystem::exists(kept + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(store));
+  EXPECT_TRUE(std::filesystem::exists(stores / "other_0.localstorage"));
+}
+
+TEST(DataDirectory, TakesOnlyAnAbsoluteBaseFolderFromTheEnvironment) {
+  EXPECT_EQ(user_base_directory("/srv/data", "/home/u", ".local/share"), "/srv/data");
+  EXPECT_EQ(user_base_directory("data", "/home/u", ".local/share"), "/home/u/.local/share");
+  EXPECT_EQ(user_base_directory("", "/home/u", ".cache"), "/home/u/.cache");
+  EXPECT_EQ(user_base_directory(nullptr, "/home/u", ".cache"), "/home/u/.cache");
 }
 
 }  // namespace

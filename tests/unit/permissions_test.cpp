@@ -14,6 +14,7 @@
 #include "common/command_name.hpp"
 #include "config/configuration.hpp"
 #include "fake_window.hpp"
+#include "plugins/builtin_plugins.hpp"
 
 namespace zirfo {
 namespace {
@@ -167,9 +168,13 @@ TEST(CommandCheck, AnnouncesOnlyOneTextToTheCallingWindow) {
   const auto application = program();
   ipc::CommandRouter router(application->context().permissions, application->plugins());
   const std::string refusal = "invalid args for command announce: expected {\"text\": string}";
+  // A longer text is cut at the limit, counted in characters: the one on the limit is two bytes.
+  const std::string cut = std::string(plugins::kAnnouncedCharacters - 1, 'x') + "\u00e9";
   const std::vector<std::pair<Json, std::string>> cases = {
       {Json{{"text", "IS (D) 6"}}, ""},
+      {Json{{"text", cut + "\u00fc" + std::string(1 << 20, '\n')}}, "cut"},
       {Json{{"text", ""}}, ""},
+      {Json{{"text", std::string(plugins::kAnnouncedCharacters, 'x')}}, ""},
       {Json::object(), refusal},
       {Json{{"text", 6}}, refusal},
       {Json{{"text", "IS (D) 6"}, {"politely", true}}, refusal},
@@ -183,6 +188,9 @@ TEST(CommandCheck, AnnouncesOnlyOneTextToTheCallingWindow) {
     if (error.empty()) {
       ASSERT_TRUE(result.ok()) << result.error().message;
       EXPECT_EQ(window.announced(), std::vector<std::string>{arguments["text"].get<std::string>()});
+    } else if (error == "cut") {
+      ASSERT_TRUE(result.ok()) << result.error().message;
+      EXPECT_EQ(window.announced(), std::vector<std::string>{cut}) << arguments.dump().substr(0, 80);
     } else {
       ASSERT_FALSE(result.ok()) << arguments.dump();
       EXPECT_EQ(result.error().message, error);

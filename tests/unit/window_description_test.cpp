@@ -195,6 +195,11 @@ TEST(WindowDescription, RefusesMalformedDescriptions) {
       {"{\"title\": tru", "window description is not valid JSON: the text ends early at line 1, column 14"},
       {"{\"title\": \"a\"\n", "window description is not valid JSON: the text ends early at line 2, column 1"},
       {R"({"x": 1e400})", "window description is not valid JSON: a number is out of range"},
+      // Arrays down to the limit, then an object whose key the reader would otherwise watch.
+      {"{\"x\": " + std::string(63, '[') + "{\"a\": 1}" + std::string(63, ']') + "}",
+       "window description is not valid JSON: it nests deeper than 64 levels"},
+      {std::string(300'000, '[') + std::string(300'000, ']'),
+       "window description is not valid JSON: it nests deeper than 64 levels"},
       {"[]", "window description must be a JSON object"},
       {"\"main\"", "window description must be a JSON object"},
       {R"({"title": "a", "title": "b"})", "window description names a key more than once: \"title\""},

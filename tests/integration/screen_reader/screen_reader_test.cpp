@@ -7,6 +7,7 @@
 #include <atspi/atspi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -110,12 +111,15 @@ class ReadProgram {
     return home;
   }
 
+  // The program's window belongs to the host, a child of the process that was started.
   Accessible find_application() const {
+    const std::vector<pid_t> hosts = engine_processes_under(process_.pid(), "breltozirfo");
     const Accessible desktop = Accessible::adopt(atspi_get_desktop(0));
     const gint count = atspi_accessible_get_child_count(desktop.get(), nullptr);
     for (gint i = 0; i < count; ++i) {
       Accessible application = Accessible::adopt(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
-      if (application && atspi_accessible_get_process_id(application.get(), nullptr) == guint(process_.pid())) {
+      if (application &&
+          std::ranges::count(hosts, pid_t(atspi_accessible_get_process_id(application.get(), nullptr)))) {
         return application;
       }
     }
