@@ -6,6 +6,7 @@
 #include "common/glib_ptr.hpp"
 #include "config/data_directory.hpp"
 #include "webview/announcer.hpp"
+#include "webview/desktop_contrast_watch.hpp"
 #include "webview/network_block.hpp"
 #include "webview/text_scale.hpp"
 #include "webview/user_scripts.hpp"
@@ -72,6 +73,7 @@ Result<HostWindow> create_window(const app::Application& application, const conf
     gtk_widget_destroy(GTK_WIDGET(window));
     return bridge.error();
   }
+  follow_desktop_contrast(view);
 
   if (entry.visible) reveal_when_page_is_ready(view, entry.focus);
 

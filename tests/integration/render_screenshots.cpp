@@ -1,5 +1,6 @@
 // Renders the calculator window at rest to PNG files for the documentation: dark.png in the
-// dark theme it starts in, then light.png after a click on the theme toggle. It drives the
+// dark theme it starts in, then light.png after a click on the theme toggle, and the same two
+// in the high-contrast look with a Result field (high-contrast-light.png, high-contrast-dark.png). It drives the
 // real window through the integration harness, on a display of its own (scripts/screenshots
 // gives it a private Xvfb) and with storage of its own, so it starts from the defaults.
 //
@@ -15,7 +16,7 @@
 #include "calculator_page.hpp"
 #include "harness.hpp"
 #include "page_motion.hpp"
-#include "webview/webkit_ptr.hpp"
+#include "view_snapshot.hpp"
 
 namespace zirfo::test {
 namespace {
@@ -23,23 +24,12 @@ namespace {
 // What the web view shows now, written to a PNG file; false with a line on standard error
 // when it could not be.
 bool snapshot(HostSession& host, const std::string& file) {
-  struct Pending {
-    GUniquePtr<cairo_surface_t> surface;
-    bool done = false;
-  } pending;
-  webkit_web_view_get_snapshot(
-      host.view(), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-      [](GObject* view, GAsyncResult* result, gpointer data) {
-        auto* pending = static_cast<Pending*>(data);
-        pending->surface.reset(webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
-        pending->done = true;
-      },
-      &pending);
-  if (!pump_until([&] { return pending.done; }) || !pending.surface) {
+  GUniquePtr<cairo_surface_t> surface = snapshot_view(host.view());
+  if (!surface) {
     std::fprintf(stderr, "render_screenshots: the web view gave no snapshot for %s\n", file.c_str());
     return false;
   }
-  if (cairo_surface_write_to_png(pending.surface.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
+  if (cairo_surface_write_to_png(surface.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
     std::fprintf(stderr, "render_screenshots: cannot write %s\n", file.c_str());
     return false;
   }
@@ -60,7 +50,19 @@ bool render(const std::string& folder) {
   if (harness_failed() || !still(host) || !snapshot(host, folder + "/dark.png")) return false;
   host.click(calculator_page::kThemeToggle);
   // The icon swap and the colour transitions are animations of the page until they end.
-  return !harness_failed() && still(host) && snapshot(host, folder + "/light.png");
+  if (harness_failed() || !still(host) || !snapshot(host, folder + "/light.png")) return false;
+  // The look the page takes when the desktop asks for high contrast, in the light theme, then
+  // the dark one, with D as the Result field and no control focused, to show how each is marked.
+  host.click(calculator_page::marker('d'));
+  g_object_set(gtk_settings_get_default(), "gtk-theme-name", "HighContrast", nullptr);
+  if (!host.wait_for("document.documentElement.hasAttribute('data-high-contrast')")) return false;
+  host.run("document.activeElement.blur()");
+  host.move_pointer(1, 1);
+  if (harness_failed() || !still(host) || !snapshot(host, folder + "/high-contrast-light.png")) return false;
+  host.click(calculator_page::kThemeToggle);
+  host.run("document.activeElement.blur()");
+  host.move_pointer(1, 1);
+  return !harness_failed() && still(host) && snapshot(host, folder + "/high-contrast-dark.png");
 }
 
 bool render_on_display(int& argc, char**& argv, const std::string& folder) {
