@@ -1,11 +1,15 @@
-// The supervisor for real: each host is a child process of the test, and what each host start
-// was told is written to a scratch file that outlives it.
+// The supervisor for real: each host is a child process of the test, forked (this test's own
+// process starts no threads of the engine's libraries), and what each host start was told is
+// written to a scratch file that outlives it. Every integration test starts the executable's
+// own hosts.
 
 #include "app/host_supervisor.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +18,23 @@
 
 namespace zirfo::app {
 namespace {
+
+// Runs `host` in a forked child, as a host process.
+HostLauncher forking(std::function<int(HostStart)> host) {
+  return [host = std::move(host)](HostStart start, const sigset_t& signal_mask) {
+    const pid_t child = fork();
+    if (child == 0) {
+      pthread_sigmask(SIG_SETMASK, &signal_mask, nullptr);
+      std::exit(host(start));
+    }
+    return child;
+  };
+}
+
+int never_here(HostStart) {
+  ADD_FAILURE() << "the host ran in the supervisor's process";
+  return -1;
+}
 
 class Supervisor : public ::testing::Test {
  protected:
@@ -38,7 +59,7 @@ class Supervisor : public ::testing::Test {
 TEST_F(Supervisor, EndsWithTheHostsStatusAndSaysNothing) {
   for (const int status : {0, 1, 101}) {
     std::ostringstream err;
-    EXPECT_EQ(supervise_host(host([status](int) { return status; }), err), status);
+    EXPECT_EQ(supervise_host(forking(host([status](int) { return status; })), never_here, err), status);
     EXPECT_EQ(err.str(), "");
   }
   EXPECT_EQ(starts(), "PPP");
@@ -48,11 +69,11 @@ TEST_F(Supervisor, EndsWithTheHostsStatusAndSaysNothing) {
 // reloads lasts, then with the message, and each time a line says so.
 TEST_F(Supervisor, StartsAHostTheEngineAbortedAgainAndShowsTheMessageOnceTheBudgetIsSpent) {
   std::ostringstream err;
-  const int status = supervise_host(host([](int start) {
+  const int status = supervise_host(forking(host([](int start) {
                                       if (start <= 3) raise(SIGTRAP);
                                       return 0;
-                                    }),
-                                    err);
+                                    })),
+                                    never_here, err);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(starts(), "PPPM");
   const std::string ended =
@@ -67,9 +88,16 @@ TEST_F(Supervisor, EndsByTheSignalOfAHostThatAnythingElseEnded) {
   EXPECT_EXIT(
       {
         std::ostringstream err;
-        supervise_host(host([](int) { return raise(SIGKILL); }), err);
+        supervise_host(forking(host([](int) { return raise(SIGKILL); })), never_here, err);
       },
       testing::KilledBySignal(SIGKILL), "");
+}
+
+TEST_F(Supervisor, RunsTheHostInItsOwnProcessWhereNoneCanBeMade) {
+  std::ostringstream err;
+  const auto no_process = [](HostStart, const sigset_t&) { return pid_t{-1}; };
+  EXPECT_EQ(supervise_host(no_process, host([](int) { return 7; }), err), 7);
+  EXPECT_EQ(starts(), "P");
 }
 
 }  // namespace
