@@ -72,12 +72,15 @@ void add_grants(CommandGrants& table, const std::string& plugin, const std::vect
 }  // namespace
 
 Capability program_capability() {
-  // The window shows itself once its page has reported its look and colour (webview/bridge/window_reveal.js).
-  return Capability{{"main"},
-                    {},
-                    ExecutionContext{true, {}},
-                    {"core:default", "shell:allow-open", "core:window:allow-set-theme",
-                     "core:window:allow-set-background-color", "core:window:allow-show"}};
+  return Capability{{"main"}, {}, ExecutionContext{true, {}}, {"core:default", "shell:allow-open"}};
+}
+
+Capability window_script_capability() {
+  return Capability{
+      {"main"},
+      {},
+      ExecutionContext{true, {}},
+      {"core:window:allow-set-theme", "core:window:allow-set-background-color", "core:window:allow-show"}};
 }
 
 Result<PermissionTables> resolve(const Capability& capability, const std::vector<Manifest>& manifests) {

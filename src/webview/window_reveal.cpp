@@ -1,8 +1,10 @@
 #include "webview/window_reveal.hpp"
 
+#include <iostream>
 #include <string>
 
 #include "common/embedded_scripts.hpp"
+#include "webview/bridge_attachment.hpp"
 #include "webview/web_view.hpp"
 #include "webview/webkit_ptr.hpp"
 
@@ -13,6 +15,9 @@ namespace zirfo::webview {
 namespace {
 
 constexpr std::string_view kRevealScript = "webview/bridge/window_reveal.js";
+// The script's world, which the page cannot reach, and the one handler it reports through.
+constexpr const char* kScriptWorld = "zirfo-window";
+constexpr const char* kReportHandler = "zirfoWindow";
 
 void show(ZirfoWebView* view) {
   Reveal& reveal = reveal_of(view);
@@ -55,8 +60,28 @@ void paint_layers(ZirfoWebView* view, const GdkRGBA& fill) {
   }
 }
 
-// Once the load has ended, the page's reports have been answered or never will be: the question
-// waits for them. A page that reports nothing (its scripts do not run, or the document never got
+// The script's reports run as the page's commands do, checked against the script's own grants
+// rather than the page's.
+void on_report(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer data) {
+  auto* view = static_cast<WebKitWebView*>(data);
+  const BridgeAttachment* attachment = bridge_attachment(view);
+  JSCValue* value = webkit_javascript_result_get_js_value(message);
+  if (!attachment || !jsc_value_is_string(value)) return;
+  GUniquePtr<char> text(jsc_value_to_string(value));
+  auto command =
+      attachment->application->transport().handle_window_script_report(text.get(), view_identity(view, *attachment));
+  if (!command) {
+    std::cerr << command.error().message << std::endl;
+    return;
+  }
+  // Window commands run on the main thread at once, so the reports are taken in order.
+  run_for_view(view, *attachment, std::move(command).value(), [](plugins::CommandResult result) {
+    if (!result) std::cerr << "The window did not take its page's look: " << result.error().message << std::endl;
+  });
+}
+
+// Once the load has ended, the page's reports have arrived or never will: they come before the
+// answer to a question asked after them. A page that reports nothing (its scripts do not run, or the document never got
 // parsed) shows as it is, with no bound on the time a loaded machine may take.
 void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED || !reveal_of(ZIRFO_WEB_VIEW(web_view)).pending) return;
@@ -68,7 +93,7 @@ void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
   }
   // The call holds the view until it answers.
   webkit_web_view_call_async_javascript_function(
-      web_view, "return window.__ZIRFO_BRIDGE__?.pageReported;", -1, nullptr, nullptr, nullptr, nullptr,
+      web_view, "return pageReported;", -1, nullptr, kScriptWorld, nullptr, nullptr,
       [](GObject* view, GAsyncResult* result, gpointer) {
         const auto value = GRefPtr<JSCValue>::adopt(
             webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr));
@@ -86,13 +111,17 @@ void reveal_when_page_is_ready(ZirfoWebView* view, bool focus) {
     gtk_style_context_add_provider(gtk_widget_get_style_context(layer), GTK_STYLE_PROVIDER(reveal.fill.get()),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
+  // Disconnected when the view goes.
+  g_signal_connect_object(manager, (std::string("script-message-received::") + kReportHandler).c_str(),
+                          G_CALLBACK(on_report), view, G_CONNECT_DEFAULT);
+  webkit_user_content_manager_register_script_message_handler_in_world(manager, kReportHandler, kScriptWorld);
   // Embedded by the build from src/webview/bridge; without it the window shows once its page has loaded.
   if (const auto source = embedded_script(kRevealScript)) {
     GUniquePtr<WebKitUserScript> script(
-        webkit_user_script_new(std::string(*source).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view)),
-                                           script.get());  // takes its own reference
+        webkit_user_script_new_for_world(std::string(*source).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager, script.get());  // takes its own reference
   }
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 }

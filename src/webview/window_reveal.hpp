@@ -21,8 +21,10 @@ struct Reveal {
 // Shows the view's window once its page is parsed and mounted, with every layer under the page
 // in the page's own background colour, so that no frame before the page's first shows anything
 // else (the X server's black, the toolkit's grey, the engine's white, or the theme the page is
-// not in). The page reports through the bridge, with the window commands below; a page that
-// never reports still gets its window once its load has ended. `focus` presents the window and
+// not in). A script of the window's own, out of the page's reach, watches the page and reports
+// through the command transport, as the window commands below, checked against that script's
+// grants (the page has none of them); a page that never reports still gets its window once its
+// load has ended. `focus` presents the window and
 // gives the view the keyboard. From before the window shows, the title bar and borders that GTK
 // draws follow the page's colour scheme, through every theme switch. The view must sit in its
 // window and carry its bridge.

@@ -48,13 +48,10 @@ std::vector<KnownCommand> every_manifest_command() {
       for (const auto& command : permission.allowed) {
         const bool in_defaults = std::find(defaults->members.begin(), defaults->members.end(), permission.identifier) !=
                                  defaults->members.end();
-        // The core default gathers every built-in plugin's default set, and the window has the
-        // three commands that show it in its page's look; the log plugin is not built in, and
-        // of the shell plugin only open is granted.
-        const bool reveals = manifest.key == "core:window" &&
-                             (command == "set_theme" || command == "set_background_color" || command == "show");
+        // The core default gathers every built-in plugin's default set; the log plugin is not
+        // built in, and of the shell plugin only open is granted.
         const bool granted =
-            manifest.key.starts_with("core:") ? in_defaults || reveals : manifest.key == "shell" && command == "open";
+            manifest.key.starts_with("core:") ? in_defaults : manifest.key == "shell" && command == "open";
         commands.push_back({CommandName(manifest.plugin(), command), granted});
       }
     }
@@ -81,10 +78,10 @@ TEST(PermissionManifests, Know166CommandsThrough332Permissions) {
   EXPECT_EQ(acl::deny_identifier("create_webview_window"), "deny-create-webview-window");
 }
 
-TEST(PermissionTables, GrantNinetyThreeCommandsToTheMainWindowForLocalPages) {
+TEST(PermissionTables, GrantNinetyCommandsToTheMainWindowForLocalPages) {
   auto tables = acl::resolve(acl::program_capability(), acl::permission_manifests());
   ASSERT_TRUE(tables.ok()) << tables.error().message;
-  EXPECT_EQ(tables->allowed.size(), 93u);
+  EXPECT_EQ(tables->allowed.size(), 90u);
   const acl::Grant expected{true, "", {"main"}, {}, std::nullopt};
   for (const auto& [command, grants] : tables->allowed) {
     EXPECT_EQ(grants, std::vector<acl::Grant>{expected}) << command.text();
@@ -141,11 +138,6 @@ TEST(CommandCheck, AnswersEveryManifestCommandFromTheMainWindow) {
       {"plugin:window|scale_factor", "ok 2.0"},
       {"plugin:window|is_resizable", "ok false"},
       {"plugin:window|announce", "error invalid args for command announce: expected {\"text\": string}"},
-      {"plugin:window|set_theme",
-       "error invalid args for command set_theme: expected {\"theme\": \"dark\" or \"light\"}"},
-      {"plugin:window|set_background_color",
-       "error invalid args for command set_background_color: expected {\"color\": a CSS colour}"},
-      {"plugin:window|show", "ok null"},
       {"plugin:shell|open", "passes to shell open"},
   };
   for (const auto& command : every_manifest_command()) {
@@ -199,43 +191,59 @@ TEST(CommandCheck, AnnouncesOnlyOneTextToTheCallingWindow) {
   }
 }
 
-TEST(CommandCheck, TakesOnlyALookOrAColourForTheCallingWindow) {
+// The window's own script reaches the window's look, colour and show commands, which the page
+// does not (above), and nothing else.
+TEST(WindowScriptReport, TakesOnlyTheWindowsLookColourAndShow) {
   const auto application = program();
-  ipc::CommandRouter router(application->context().permissions, application->plugins());
+  const ipc::ViewIdentity view{"main", "main", "zirfo://localhost/"};
   const std::string theme_refusal = "invalid args for command set_theme: expected {\"theme\": \"dark\" or \"light\"}";
   const std::string colour_refusal =
       "invalid args for command set_background_color: expected {\"color\": a CSS colour}";
+  const std::string malformed = "the window's script sent a report that names no command and its arguments";
   struct Case {
-    std::string command;
-    Json arguments;
+    Json report;
     std::string asked;  // what the window was asked to do, or nothing for the refusal
     std::string error;
   };
-  const std::vector<Case> cases = {
-      {"set_theme", Json{{"theme", "dark"}}, "theme dark", ""},
-      {"set_theme", Json{{"theme", "light"}}, "theme light", ""},
-      {"set_theme", Json{{"theme", "Dark"}}, "", theme_refusal},
-      {"set_theme", Json{{"theme", "dark"}, {"now", true}}, "", theme_refusal},
-      {"set_theme", Json::object(), "", theme_refusal},
-      {"set_background_color", Json{{"color", "rgb(30, 30, 30)"}}, "background rgb(30, 30, 30)", ""},
-      {"set_background_color", Json{{"color", "no colour"}}, "", colour_refusal},
-      {"set_background_color", Json{{"color", 0x1e1e1e}}, "", colour_refusal},
-      {"set_background_color", Json::array({"rgb(30, 30, 30)"}), "", colour_refusal},
+  const auto report = [](const std::string& command, Json arguments) {
+    return Json{{"cmd", "plugin:window|" + command}, {"payload", std::move(arguments)}};
   };
-  for (const auto& [command, arguments, asked, error] : cases) {
-    auto decision = router.route("plugin:window|" + command, arguments, {"main", "main", kLocalOrigin});
-    const auto& prepared = std::get<ipc::PreparedCommand>(decision);
+  const std::vector<Case> cases = {
+      {report("set_theme", {{"theme", "dark"}}), "theme dark", ""},
+      {report("set_theme", {{"theme", "light"}}), "theme light", ""},
+      {report("set_theme", {{"theme", "Dark"}}), "", theme_refusal},
+      {report("set_theme", {{"theme", "dark"}, {"now", true}}), "", theme_refusal},
+      {report("set_theme", Json::object()), "", theme_refusal},
+      {report("set_background_color", {{"color", "rgb(30, 30, 30)"}}), "background rgb(30, 30, 30)", ""},
+      {report("set_background_color", {{"color", "no colour"}}), "", colour_refusal},
+      {report("set_background_color", {{"color", 0x1e1e1e}}), "", colour_refusal},
+      {report("set_background_color", Json::array({"rgb(30, 30, 30)"})), "", colour_refusal},
+      {report("show", Json::object()), "show", ""},
+      {report("title", Json::object()), "", "Command plugin:window|title not allowed by ACL"},
+      {report("announce", {{"text", "IS (D) 6"}}), "", "Command plugin:window|announce not allowed by ACL"},
+      {Json{{"cmd", "plugin:shell|open"}, {"payload", {{"path", "https://brelto.ch"}}}}, "",
+       "Command plugin:shell|open not allowed by ACL"},
+      {Json{{"cmd", "plugin:window|show"}}, "", malformed},
+      {Json{{"payload", Json::object()}}, "", malformed},
+      {Json::array({"plugin:window|show", Json::object()}), "", malformed},
+  };
+  for (const auto& [message, asked, error] : cases) {
+    auto command = application->transport().handle_window_script_report(message.dump(), view);
     const test::FakeWindow window;
-    auto result = prepared.run({"main", "main", &window});
+    auto result = command ? command->run({"main", "main", &window}) : plugins::CommandResult(command.error());
     if (error.empty()) {
       ASSERT_TRUE(result.ok()) << result.error().message;
       EXPECT_EQ(window.asked(), std::vector<std::string>{asked});
     } else {
-      ASSERT_FALSE(result.ok()) << command << " " << arguments.dump();
+      ASSERT_FALSE(result.ok()) << message.dump();
       EXPECT_EQ(result.error().message, error);
       EXPECT_TRUE(window.asked().empty());
     }
   }
+  // A report from a page the host does not own takes nothing either.
+  const ipc::ViewIdentity elsewhere{"main", "main", "https://example.org/"};
+  EXPECT_FALSE(
+      application->transport().handle_window_script_report(report("show", Json::object()).dump(), elsewhere).ok());
 }
 
 TEST(CommandCheck, AnswersNamesNoManifestKnows) {

@@ -1,18 +1,18 @@
-// The window's wait for its page, installed after the bridge scripts in a window that shows
-// once its page is drawn. Once the document is parsed (its module script has run and mounted
-// the page) and its stylesheets have arrived (the module may run before them on a cold start,
-// and the colours come with them), it tells the window the colour scheme the page is in and the
-// colour that fills it, the last opaque background down the chain of first children from the
-// body, and then to show. The view has no size before the window shows, so nothing can be
-// asked by position. From then on every change of the scheme is reported: a theme switch
-// changes a class or a style somewhere in the page. `pageReported` settles once the window has
-// answered (or the reports could not be made), so that the host, asking after the load has
-// ended, learns that the page has said all it will.
+// The window's wait for its page, in a script world of its own, out of the page's reach. Once
+// the document is parsed (its module script has run and mounted the page) and its stylesheets
+// have arrived (the module may run before them on a cold start, and the colours come with them),
+// it reports the colour scheme the page is in and the colour that fills it, the last opaque
+// background down the chain of first children from the body, and then asks the window to show.
+// The view has no size before the window shows, so nothing can be asked by position. From then
+// on every change of the scheme is reported: a theme switch changes a class or a style
+// somewhere in the page. Each report is a window command, named as the bridge's calls are,
+// through the one handler of this world (window_reveal.cpp registers it). `pageReported`
+// settles once the reports are on their way (or could not be made), so that the host, asking
+// after the load has ended, learns that the page has said all it will.
 (() => {
-  const bridge = window.__ZIRFO_BRIDGE__;
-  const invoke = bridge.invoke;
+  const report = (cmd, payload) => window.webkit.messageHandlers.zirfoWindow.postMessage(JSON.stringify({ cmd, payload }));
   let reportDone;
-  Object.defineProperty(bridge, 'pageReported', { value: new Promise((done) => { reportDone = done; }) });
+  globalThis.pageReported = new Promise((done) => { reportDone = done; });
 
   const arrived = (link) => new Promise((done) => {
     link.addEventListener('load', done, { once: true });
@@ -36,24 +36,23 @@
   };
   let reported = '';
   const reportScheme = () => {
-    if (scheme() === reported) return Promise.resolve();
+    if (scheme() === reported) return;
     reported = scheme();
-    return invoke('plugin:window|set_theme', { theme: reported });
+    report('plugin:window|set_theme', { theme: reported });
   };
 
   document.addEventListener('DOMContentLoaded', () => {
     const pending = [...document.querySelectorAll('link[rel="stylesheet"]')].filter((link) => !link.sheet);
     Promise.all(pending.map(arrived))
-      .then(async () => {
+      .then(() => {
         const colour = fill();
-        await reportScheme();
-        if (colour) await invoke('plugin:window|set_background_color', { color: colour });
-        await invoke('plugin:window|show');
+        reportScheme();
+        if (colour) report('plugin:window|set_background_color', { color: colour });
+        report('plugin:window|show', {});
         new MutationObserver(reportScheme).observe(document.body, {
           subtree: true, childList: true, attributes: true, attributeFilter: ['class', 'style'],
         });
       })
-      .catch((failure) => console.warn('the window did not take the page\'s look', failure))
       .finally(reportDone);
   }, { once: true });
 })();
