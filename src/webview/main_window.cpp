@@ -77,8 +77,8 @@ Result<HostWindow> create_window(const app::Application& application, const conf
 
   if (entry.visible) reveal_when_page_is_ready(view, entry.focus);
 
-  keep_to_own_schemes(
-      view, std::string(g_get_user_cache_dir()) + "/" + application.context().config.identifier + "/content-filters");
+  const std::string user_cache = config::user_base_directory(g_getenv("XDG_CACHE_HOME"), g_get_home_dir(), ".cache");
+  keep_to_own_schemes(view, user_cache + "/" + application.context().config.identifier + "/content-filters");
   if (start == app::HostStart::page) {
     load_page_within_own_schemes(view);
   } else {
