@@ -12,14 +12,16 @@ set(PAGE_OUTPUTS
   ${PAGE_DIST}/breltoZIRFO.svg)
 file(GLOB_RECURSE PAGE_SOURCES CONFIGURE_DEPENDS
   ${PAGE_DIR}/src/* ${PAGE_DIR}/public/*)
-# The Node.js pinned in toolchain/ (scripts/setup installs it), not the machine's own.
-set(NODE_EXECUTABLE ${PROJECT_SOURCE_DIR}/toolchain/bin/node)
+# The page's texts in every language it speaks (page/src/labels.js reads them).
+set(PAGE_TRANSLATIONS ${PROJECT_BINARY_DIR}/generated/page_translations.json)
+compile_translations(page "${ZIRFO_PAGE_TEXT_SOURCES}" ${PAGE_TRANSLATIONS})
 
 add_custom_command(
   OUTPUT ${PAGE_OUTPUTS}
-  COMMAND ${CMAKE_COMMAND} -E env ZIRFO_VERSION=${PROJECT_VERSION} ${NODE_EXECUTABLE} build.mjs ${PAGE_DIST}
+  COMMAND ${CMAKE_COMMAND} -E env ZIRFO_VERSION=${PROJECT_VERSION} ZIRFO_TRANSLATIONS=${PAGE_TRANSLATIONS}
+          ${NODE_EXECUTABLE} build.mjs ${PAGE_DIST}
   WORKING_DIRECTORY ${PAGE_DIR}
-  DEPENDS ${PAGE_SOURCES} ${PAGE_DIR}/index.html ${PAGE_DIR}/build.mjs
+  DEPENDS ${PAGE_SOURCES} ${PAGE_DIR}/index.html ${PAGE_DIR}/build.mjs ${PAGE_TRANSLATIONS}
           ${PAGE_DIR}/package.json ${PAGE_DIR}/package-lock.json ${PROJECT_SOURCE_DIR}/toolchain/package-lock.json
   COMMENT "Building the page"
   VERBATIM)

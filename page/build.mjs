@@ -5,7 +5,7 @@
 //
 //   node build.mjs <output-dir>
 import { execFileSync } from "node:child_process";
-import { copyFileSync, cpSync, mkdirSync, rmSync } from "node:fs";
+import { copyFileSync, cpSync, mkdirSync, readFileSync, rmSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
@@ -15,9 +15,12 @@ if (process.argv.length !== 3) {
   process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
-// The product version comes from the build (CMakeLists.txt's project version).
+// The product version comes from the build (CMakeLists.txt's project version), and so do the
+// translations (po/, compiled by tools/compile_translations.mjs).
 const version = process.env.ZIRFO_VERSION;
 if (!version) throw new Error("ZIRFO_VERSION is not set: build the page through CMake, which sets it");
+if (!process.env.ZIRFO_TRANSLATIONS) throw new Error("ZIRFO_TRANSLATIONS is not set: build the page through CMake, which sets it");
+const translations = readFileSync(process.env.ZIRFO_TRANSLATIONS, "utf8");
 const dist = resolve(process.argv[2]);
 const assets = join(dist, "assets");
 
@@ -33,7 +36,7 @@ await esbuild.build({
   target: "es2022",
   jsx: "automatic",
   jsxImportSource: "preact",
-  define: { ZIRFO_VERSION: JSON.stringify(version) },
+  define: { ZIRFO_VERSION: JSON.stringify(version), ZIRFO_TRANSLATIONS: translations },
   legalComments: "none",
   logLevel: "warning",
 });

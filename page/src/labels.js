@@ -1,115 +1,67 @@
-// The interface languages and their texts, and the language the page starts in.
-// Texts are precomposed and written as escapes (È U+00C8, è U+00E8, ö U+00F6, Ă U+0102, Ș U+0218
-// with comma below).
+// The interface languages and their texts, and the language the page starts in. The texts are
+// written here in English; every other language's are in po/ (po/CODE.po), which the build
+// compiles in as ZIRFO_TRANSLATIONS: the languages, English first and then po/LINGUAS in its
+// order, and each translated language's texts keyed by their English.
+const { languages, texts } = ZIRFO_TRANSLATIONS;
 
-export const LABELS = Object.freeze({
-  en: { a: "IF (A)", b: "IS (B)", c: "THEN (C)", d: "IS (D)", subtitle: "Rule of Three Calculator", clear: "Clear all" },
-  de: { a: "WENN (A)", b: "IST (B)", c: "DANN (C)", d: "IST (D)", subtitle: "Dreisatzrechner", clear: "Alles l\u00f6schen" },
-  fr: { a: "SI (A)", b: "EST (B)", c: "ALORS (C)", d: "EST (D)", subtitle: "Calculatrice de r\u00e8gle de trois", clear: "Tout effacer" },
-  it: { a: "SE (A)", b: "\u00c8 (B)", c: "ALLORA (C)", d: "\u00c8 (D)", subtitle: "Calcolatrice della regola del tre", clear: "Cancella tutto" },
-  rm: { a: "SCHE (A)", b: "\u00c8 (B)", c: "LURA (C)", d: "\u00c8 (D)", subtitle: "Calculader da la regla da trais", clear: "Stizzar tut" },
-  ro: { a: "DAC\u0102 (A)", b: "ESTE (B)", c: "ATUNCI (C)", d: "ESTE (D)", subtitle: "Calculator regula de trei", clear: "\u0218terge tot" },
-});
+// In the order the language select offers them.
+export const LANGUAGES = Object.freeze([...languages]);
+
+// `english` in the language `code`; English where that language's file leaves it untranslated.
+function translated(code, english) {
+  const table = texts[code] ?? {};
+  return Object.hasOwn(table, english) ? table[english] : english;
+}
+
+// The text with each {name} in it replaced by that value.
+const filled = (text, values) => text.replace(/\{(\w+)\}/g, (placeholder, name) => values[name] ?? placeholder);
+
+const byLanguage = (row) => Object.freeze(Object.fromEntries(LANGUAGES.map((code) => [code, Object.freeze(row(code))])));
+
+export const LABELS = byLanguage((code) => ({
+  a: translated(code, "IF (A)"),
+  b: translated(code, "IS (B)"),
+  c: translated(code, "THEN (C)"),
+  d: translated(code, "IS (D)"),
+  subtitle: translated(code, "Rule of Three Calculator"),
+  clear: translated(code, "Clear all"),
+}));
 
 // What a screen reader says where the page shows no text of its own, or shows the same English
 // text in every language: the language select's name, each Result marker's name (naming its
 // field by its label), the theme toggle's name, what each keyboard shortcut is called, and the
 // words the window speaks after a change (an empty result, a cleared page, the theme now shown)
 // or on the result keys (no result yet, the result copied).
-export const ACCESSIBLE_TEXTS = Object.freeze({
-  en: {
-    language: "Language",
-    setResultField: (label) => `Set ${label} as Result Field`,
-    isResultField: (label) => `${label} is the Result Field`,
-    alreadyResultField: (label) => `${label} is already the Result Field`,
-    switchTheme: { dark: "Switch to Light Mode", light: "Switch to Dark Mode" },
-    theme: { dark: "Dark mode", light: "Light mode" },
-    shortcut: (keys) => `Shortcut ${keys}`,
-    empty: "empty",
-    cleared: "All fields cleared",
-    noResult: "No result yet",
-    copied: (words) => `Copied ${words}`,
-  },
-  de: {
-    language: "Sprache",
-    setResultField: (label) => `${label} als Ergebnisfeld festlegen`,
-    isResultField: (label) => `${label} ist das Ergebnisfeld`,
-    alreadyResultField: (label) => `${label} ist bereits das Ergebnisfeld`,
-    switchTheme: { dark: "Zum hellen Modus wechseln", light: "Zum dunklen Modus wechseln" },
-    theme: { dark: "Dunkler Modus", light: "Heller Modus" },
-    shortcut: (keys) => `Tastenk\u00fcrzel ${keys}`,
-    empty: "leer",
-    cleared: "Alle Felder gel\u00f6scht",
-    noResult: "Noch kein Ergebnis",
-    copied: (words) => `Kopiert: ${words}`,
-  },
-  fr: {
-    language: "Langue",
-    setResultField: (label) => `D\u00e9finir ${label} comme champ de r\u00e9sultat`,
-    isResultField: (label) => `${label} est le champ de r\u00e9sultat`,
-    alreadyResultField: (label) => `${label} est d\u00e9j\u00e0 le champ de r\u00e9sultat`,
-    switchTheme: { dark: "Passer au mode clair", light: "Passer au mode sombre" },
-    theme: { dark: "Mode sombre", light: "Mode clair" },
-    shortcut: (keys) => `Raccourci ${keys}`,
-    empty: "vide",
-    cleared: "Tous les champs sont effac\u00e9s",
-    noResult: "Pas encore de r\u00e9sultat",
-    copied: (words) => `Copi\u00e9 : ${words}`,
-  },
-  it: {
-    language: "Lingua",
-    setResultField: (label) => `Imposta ${label} come campo del risultato`,
-    isResultField: (label) => `${label} \u00e8 il campo del risultato`,
-    alreadyResultField: (label) => `${label} \u00e8 gi\u00e0 il campo del risultato`,
-    switchTheme: { dark: "Passa alla modalit\u00e0 chiara", light: "Passa alla modalit\u00e0 scura" },
-    theme: { dark: "Modalit\u00e0 scura", light: "Modalit\u00e0 chiara" },
-    shortcut: (keys) => `Scorciatoia ${keys}`,
-    empty: "vuoto",
-    cleared: "Tutti i campi cancellati",
-    noResult: "Ancora nessun risultato",
-    copied: (words) => `Copiato: ${words}`,
-  },
-  rm: {
-    language: "Lingua",
-    setResultField: (label) => `Definir ${label} sco champ da resultat`,
-    isResultField: (label) => `${label} \u00e8 il champ da resultat`,
-    alreadyResultField: (label) => `${label} \u00e8 gia il champ da resultat`,
-    switchTheme: { dark: "Midar al modus cler", light: "Midar al modus stgir" },
-    theme: { dark: "Modus stgir", light: "Modus cler" },
-    shortcut: (keys) => `Cumbinaziun da tastas ${keys}`,
-    empty: "vid",
-    cleared: "Tut ils champs stizzads",
-    noResult: "Anc nagin resultat",
-    copied: (words) => `Copi\u00e0: ${words}`,
-  },
-  ro: {
-    language: "Limb\u0103",
-    setResultField: (label) => `Seteaz\u0103 ${label} ca c\u00e2mp de rezultat`,
-    isResultField: (label) => `${label} este c\u00e2mpul de rezultat`,
-    alreadyResultField: (label) => `${label} este deja c\u00e2mpul de rezultat`,
-    switchTheme: { dark: "Comut\u0103 la modul luminos", light: "Comut\u0103 la modul \u00eentunecat" },
-    theme: { dark: "Mod \u00eentunecat", light: "Mod luminos" },
-    shortcut: (keys) => `Comand\u0103 rapid\u0103 ${keys}`,
-    empty: "gol",
-    cleared: "Toate c\u00e2mpurile au fost \u0219terse",
-    noResult: "Niciun rezultat \u00eenc\u0103",
-    copied: (words) => `Copiat: ${words}`,
-  },
-});
+export const ACCESSIBLE_TEXTS = byLanguage((code) => ({
+  language: translated(code, "Language"),
+  // Translators: {label} is a field's label as this language writes it, such as "IF (A)".
+  setResultField: (label) => filled(translated(code, "Set {label} as Result Field"), { label }),
+  // Translators: {label} is a field's label as this language writes it, such as "IF (A)".
+  isResultField: (label) => filled(translated(code, "{label} is the Result Field"), { label }),
+  // Translators: {label} is a field's label as this language writes it, such as "IF (A)".
+  alreadyResultField: (label) => filled(translated(code, "{label} is already the Result Field"), { label }),
+  switchTheme: Object.freeze({
+    dark: translated(code, "Switch to Light Mode"),
+    light: translated(code, "Switch to Dark Mode"),
+  }),
+  theme: Object.freeze({ dark: translated(code, "Dark mode"), light: translated(code, "Light mode") }),
+  // Translators: {keys} is a key combination, such as "Alt+T".
+  shortcut: (keys) => filled(translated(code, "Shortcut {keys}"), { keys }),
+  // Translators: what a screen reader says for a result field that holds nothing.
+  empty: translated(code, "empty"),
+  cleared: translated(code, "All fields cleared"),
+  noResult: translated(code, "No result yet"),
+  // Translators: {words} is the result as a screen reader speaks it, such as "IS (D) 6".
+  copied: (words) => filled(translated(code, "Copied {words}"), { words }),
+}));
 
 // Each language's own name, as a screen reader speaks the language select's options (the
 // options show the codes).
-export const LANGUAGE_NAMES = Object.freeze({
-  en: "English",
-  de: "Deutsch",
-  fr: "Fran\u00e7ais",
-  it: "Italiano",
-  rm: "Rumantsch",
-  ro: "Rom\u00e2n\u0103",
-});
-
-// In the order the language select offers them.
-export const LANGUAGES = Object.freeze(Object.keys(LABELS));
+export const LANGUAGE_NAMES = byLanguage((code) =>
+  // Translators: the name of this file's language in that language ("Deutsch", "Français"), not
+  // the word for English.
+  translated(code, "English"),
+);
 
 const isLanguage = (code) => Object.hasOwn(LABELS, code);
 

@@ -75,6 +75,14 @@ Capability program_capability() {
   return Capability{{"main"}, {}, ExecutionContext{true, {}}, {"core:default", "shell:allow-open"}};
 }
 
+Capability window_script_capability() {
+  return Capability{
+      {"main"},
+      {},
+      ExecutionContext{true, {}},
+      {"core:window:allow-set-theme", "core:window:allow-set-background-color", "core:window:allow-show"}};
+}
+
 Result<PermissionTables> resolve(const Capability& capability, const std::vector<Manifest>& manifests) {
   std::vector<ResolvedPermission> permissions;
   for (const auto& reference : capability.permissions) {

@@ -63,6 +63,11 @@ struct PermissionTables {
 // shell plugin's open command.
 Capability program_capability();
 
+// The grants of the window's own script, which runs in a script world of its own, out of the
+// page's reach, and shows the window in its page's look: the window's theme, background colour
+// and show commands, none of which the page has.
+Capability window_script_capability();
+
 // Expands the capability's references through the manifests and records one grant per
 // allowed or denied command. An unknown reference is an error.
 Result<PermissionTables> resolve(const Capability& capability, const std::vector<Manifest>& manifests);

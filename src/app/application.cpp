@@ -22,7 +22,8 @@ Application::Application(ApplicationContext context, plugins::Registry plugins, 
       key_(std::move(key)),
       setup_hook_(std::move(setup_hook)),
       router_(context_.permissions, plugins_),
-      transport_(router_, key_, local_schemes()) {}
+      window_script_router_(context_.window_script_permissions, plugins_),
+      transport_(router_, window_script_router_, key_, local_schemes()) {}
 
 Builder& Builder::plugin(std::unique_ptr<plugins::Plugin> plugin) {
   plugins_.push_back(std::move(plugin));

@@ -39,6 +39,7 @@ class Application {
   ipc::InvokeKey key_;
   SetupHook setup_hook_;
   ipc::CommandRouter router_;
+  ipc::CommandRouter window_script_router_;
   ipc::CommandTransport transport_;
   // Last, so it is stopped first: running commands finish before the plugins go.
   mutable ipc::TaskPool tasks_;

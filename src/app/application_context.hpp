@@ -17,6 +17,8 @@ struct ApplicationContext {
   config::WindowIcon default_window_icon;
   // The permission tables: the program's capability resolved against the manifests.
   acl::Authority permissions;
+  // The window's own script's tables, which the page never reaches.
+  acl::Authority window_script_permissions;
 };
 
 // Builds the context from the compiled-in configuration and the given asset table. Fails

@@ -8,6 +8,7 @@
 // button that tries again, in each language the program speaks.
 namespace zirfo::app {
 
+// Its texts stay valid for the whole run.
 struct RecoveryMessage {
   std::string_view language;  // ISO 639-1, as the page's labels are keyed
   std::string_view title;
@@ -18,6 +19,6 @@ struct RecoveryMessage {
 // The message in the first of the user's languages, most preferred first, as locale names give
 // them ("de_CH.UTF-8", "fr", "C"; the environment's LANGUAGE, LC_ALL, LC_MESSAGES and LANG),
 // that the program speaks; English when it speaks none of them.
-const RecoveryMessage& recovery_message(std::span<const std::string> preferred_languages);
+RecoveryMessage recovery_message(std::span<const std::string> preferred_languages);
 
 }  // namespace zirfo::app

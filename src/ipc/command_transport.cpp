@@ -164,6 +164,20 @@ ChannelOutcome CommandTransport::handle_message(std::string_view message, const 
   return callback_script(*callback, *error_callback, std::get<CommandResult>(decision));
 }
 
+Result<PreparedCommand> CommandTransport::handle_window_script_report(std::string_view message,
+                                                                      const ViewIdentity& view) const {
+  auto [parsed, fault] = parse_bounded_json(message);
+  const auto command = parsed.find("cmd");
+  if (fault || command == parsed.end() || !command->is_string() || !parsed.contains("payload")) {
+    return Error{"the window's script sent a report that names no command and its arguments"};
+  }
+  const CallSource source{view.window_label, view.webview_label, acl::classify_origin(view.document_url, local_)};
+  auto decision =
+      window_script_router_.route(command->get_ref<const std::string&>(), std::move(parsed["payload"]), source);
+  if (auto* prepared = std::get_if<PreparedCommand>(&decision)) return std::move(*prepared);
+  return std::get<CommandResult>(decision).error();  // a refusal, or no such command
+}
+
 Response answer_for(const CommandResult& result) {
   const std::string body = serialize(result ? result.value() : Json(result.error().message));
   Response response{200,

@@ -55,15 +55,22 @@ using ChannelOutcome = std::variant<Discarded, std::string, ChannelCall>;
 // check and dispatch (through the router), and the answers.
 class CommandTransport {
  public:
-  CommandTransport(const CommandRouter& router, const InvokeKey& key, acl::LocalSchemes local)
-      : router_(router), key_(key), local_(std::move(local)) {}
+  // `window_script_router` checks the window's own script's reports, against that script's grants.
+  CommandTransport(const CommandRouter& router, const CommandRouter& window_script_router, const InvokeKey& key,
+                   acl::LocalSchemes local)
+      : router_(router), window_script_router_(window_script_router), key_(key), local_(std::move(local)) {}
 
   // `view` is nothing when the web view that sent the request is gone.
   SchemeOutcome handle(const SchemeRequest& request, const std::optional<ViewIdentity>& view) const;
   ChannelOutcome handle_message(std::string_view message, const ViewIdentity& view) const;
+  // A report from the window's own script: {"cmd": name, "payload": arguments}, named as the
+  // bridge's calls are. It comes through a handler that only that script's world reaches, so it
+  // carries no invoke key and gets no answer. The error says why it runs nothing.
+  Result<PreparedCommand> handle_window_script_report(std::string_view message, const ViewIdentity& view) const;
 
  private:
   const CommandRouter& router_;
+  const CommandRouter& window_script_router_;
   const InvokeKey& key_;
   acl::LocalSchemes local_;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 namespace zirfo::plugins {
 namespace {
@@ -41,6 +42,15 @@ Handler constant(Json value) {
   return [value = std::move(value)](const Json&, const Caller&) -> CommandResult { return value; };
 }
 
+// The one string argument `name` of a command's arguments (not copied: the page may send a long
+// one), or null when they hold anything else.
+const std::string* only_text(const Json& arguments, const char* name) {
+  if (!arguments.is_object() || arguments.size() != 1 || !arguments.contains(name) || !arguments[name].is_string()) {
+    return nullptr;
+  }
+  return &arguments[name].get_ref<const std::string&>();
+}
+
 constexpr const char* kAnnounceArgumentsText = "invalid args for command announce: expected {\"text\": string}";
 
 // The text at most `limit` characters long: a longer one loses its end, at a character's
@@ -57,12 +67,33 @@ std::string first_characters(const std::string& text, std::size_t limit) {
 // The page's words for a screen reader: the engine passes on no change that the reader
 // speaks while the user stays in a field, so the window speaks them from the host's side.
 CommandResult announce(const Json& arguments, const Caller& caller) {
-  if (!arguments.is_object() || arguments.size() != 1 || !arguments.contains("text") ||
-      !arguments["text"].is_string()) {
-    return Error{kAnnounceArgumentsText};
-  }
+  const std::string* text = only_text(arguments, "text");
+  if (!text) return Error{kAnnounceArgumentsText};
   if (!caller.window) return Error{kNoWindowText};
-  caller.window->announce(first_characters(arguments["text"].get_ref<const std::string&>(), kAnnouncedCharacters));
+  caller.window->announce(first_characters(*text, kAnnouncedCharacters));
+  return Json(nullptr);
+}
+
+// The window's own reports on its page (webview/bridge/window_reveal.js), with `show`: the title
+// bar in the page's look, and the page's colour under it before the window shows.
+constexpr const char* kThemeArgumentsText =
+    "invalid args for command set_theme: expected {\"theme\": \"dark\" or \"light\"}";
+constexpr const char* kBackgroundArgumentsText =
+    "invalid args for command set_background_color: expected {\"color\": a CSS colour}";
+
+CommandResult set_theme(const Json& arguments, const Caller& caller) {
+  const std::string* theme = only_text(arguments, "theme");
+  if (!theme || (*theme != "dark" && *theme != "light")) return Error{kThemeArgumentsText};
+  if (!caller.window) return Error{kNoWindowText};
+  caller.window->set_theme(*theme == "dark" ? Theme::kDark : Theme::kLight);
+  return Json(nullptr);
+}
+
+CommandResult set_background_color(const Json& arguments, const Caller& caller) {
+  const std::string* colour = only_text(arguments, "color");
+  if (!colour) return Error{kBackgroundArgumentsText};
+  if (!caller.window) return Error{kNoWindowText};
+  if (!caller.window->set_background_color(*colour)) return Error{kBackgroundArgumentsText};
   return Json(nullptr);
 }
 
@@ -86,7 +117,13 @@ std::vector<std::unique_ptr<Plugin>> builtin_plugins(const PackageIdentity& pack
                      })},
                     {"scale_factor", from_window([](const WindowAccess& w) { return Json(w.scale_factor()); })},
                     {"is_resizable", from_window([](const WindowAccess& w) { return Json(w.is_resizable()); })},
-                    {"announce", announce}}));
+                    {"announce", announce},
+                    {"set_theme", set_theme},
+                    {"set_background_color", set_background_color},
+                    {"show", from_window([](const WindowAccess& w) {
+                       w.show();
+                       return Json(nullptr);
+                     })}}));
   return plugins;
 }
 

@@ -22,6 +22,8 @@ struct PixelSize {
   int height = 0;
 };
 
+enum class Theme { kDark, kLight };
+
 // The live window a command was sent from. The web view layer implements it; its methods
 // are called on the main thread only.
 class WindowAccess {
@@ -33,6 +35,13 @@ class WindowAccess {
   virtual bool is_resizable() const = 0;
   // Has the desktop's screen reader speak `text` at once, wherever the keyboard focus is.
   virtual void announce(const std::string& text) const = 0;
+  // Shows the window, which waits hidden until its page has been drawn once.
+  virtual void show() const = 0;
+  // The title bar and borders in the dark or the light look.
+  virtual void set_theme(Theme theme) const = 0;
+  // Every layer under the page in `css_colour` (as a stylesheet writes it); false, with
+  // nothing changed, for a text that names no colour.
+  virtual bool set_background_color(const std::string& css_colour) const = 0;
 };
 
 // Who sent a command.

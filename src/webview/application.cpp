@@ -14,6 +14,7 @@
 #include "common/glib_ptr.hpp"
 #include "webview/desktop_instance.hpp"
 #include "webview/main_window.hpp"
+#include "webview/shortcuts_window.hpp"
 #include "webview/web_contexts.hpp"
 #include "webview/web_view.hpp"
 #include "webview/window_reveal.hpp"
@@ -83,7 +84,7 @@ gboolean close_windows_on_signal(gpointer data) {
   auto* state = static_cast<RunState*>(data);
   if (state->open_windows.empty()) g_application_quit(G_APPLICATION(state->desktop.application.get()));
   for (const HostWindow& open : std::vector(state->open_windows)) {
-    if (ZirfoWebView* view = host_view(open.view)) close_shortcut_sheets(view->shortcut_sheets);
+    if (ZirfoWebView* view = host_view(open.view)) close_shortcut_sheets(shortcut_sheets_of(view));
     if (gtk_widget_get_realized(GTK_WIDGET(open.window))) {
       gtk_window_close(open.window);
     } else {

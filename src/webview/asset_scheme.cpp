@@ -15,7 +15,7 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   // The origin is the view's, not the web context's, which serves more than one view. A view
   // made elsewhere, or one already gone, gets the application's own origin.
   const ZirfoWebView* view = host_view(webkit_uri_scheme_request_get_web_view(request));
-  const std::string origin = view ? view->application_origin : assets::window_origin(assets::kAppRootUrl);
+  const std::string origin = view ? application_origin(view) : assets::window_origin(assets::kAppRootUrl);
   const char* url = webkit_uri_scheme_request_get_uri(request);
   auto answer =
       assets::answer_request(context->assets, url ? std::optional<std::string_view>(url) : std::nullopt, origin);

@@ -18,7 +18,7 @@
 namespace zirfo::webview {
 namespace {
 
-std::string page_url(const config::WindowEntry& entry) {
+std::string page_address(const config::WindowEntry& entry) {
   const std::string root(assets::kAppRootUrl);
   return entry.url == "index.html" ? root : root + "/" + entry.url;
 }
@@ -61,7 +61,7 @@ void apply_window_settings(GtkWindow* window, ZirfoWebView* view, const config::
 
 Result<HostWindow> create_window(const app::Application& application, const config::WindowEntry& entry,
                                  WebKitWebContext* web_context, app::HostStart start) {
-  ZirfoWebView* view = new_web_view(web_context, page_url(entry), entry.drag_drop_enabled);
+  ZirfoWebView* view = new_web_view(web_context, page_address(entry), entry.drag_drop_enabled);
   if (!view) return Error{"could not create the web view"};
   apply_view_settings(WEBKIT_WEB_VIEW(view), entry);
 
@@ -77,8 +77,8 @@ Result<HostWindow> create_window(const app::Application& application, const conf
 
   if (entry.visible) reveal_when_page_is_ready(view, entry.focus);
 
-  keep_to_own_schemes(
-      view, std::string(g_get_user_cache_dir()) + "/" + application.context().config.identifier + "/content-filters");
+  const std::string user_cache = config::user_base_directory(g_getenv("XDG_CACHE_HOME"), g_get_home_dir(), ".cache");
+  keep_to_own_schemes(view, user_cache + "/" + application.context().config.identifier + "/content-filters");
   if (start == app::HostStart::page) {
     load_page_within_own_schemes(view);
   } else {

@@ -35,7 +35,7 @@ void add_filter(ZirfoWebView* view, WebKitUserContentFilter* filter) {
     webkit_user_content_manager_add_filter(webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view)), filter);
 }
 
-void load_page_now(ZirfoWebView* view) { webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), view->page_url.c_str()); }
+void load_page_now(ZirfoWebView* view) { webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), page_url(view).c_str()); }
 
 void rules_ready(WebKitUserContentFilter* filter) {
   CompiledRules& rules = compiled_rules();

@@ -49,7 +49,7 @@ GtkWindow* new_shortcuts_window(const app::ShortcutSheet& sheet, GtkWindow* pare
 }
 
 void open_in_language(ZirfoWebView* view, const std::string& language) {
-  auto& sheets = view->shortcut_sheets.by_language;
+  auto& sheets = shortcut_sheets_of(view).by_language;
   auto found = std::ranges::find(sheets, language, [](const auto& sheet) { return sheet.first; });
   if (found == sheets.end()) {
     GtkWindow* parent = window_of(WEBKIT_WEB_VIEW(view));

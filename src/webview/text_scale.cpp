@@ -72,7 +72,7 @@ void choose_window_scale(PageSize& page, GtkWindow* window, double factor) {
 void fit(ZirfoWebView* view) {
   GtkWindow* window = window_of(WEBKIT_WEB_VIEW(view));
   if (!window) return;
-  PageSize& page = view->page_size;
+  PageSize& page = page_size_of(view);
   const double factor = app::text_scale_factor(gdk_screen_get_resolution(gtk_window_get_screen(window)));
   choose_window_scale(page, window, factor);
   const app::PageFit fit =
@@ -97,7 +97,7 @@ gboolean on_window_configured(GtkWidget*, GdkEvent*, gpointer view) {
 }  // namespace
 
 void fit_window_to_text_scale(ZirfoWebView* view, PageSize page) {
-  view->page_size = page;
+  page_size_of(view) = page;
   fit(view);
   // Each disconnected when the view goes.
   GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(view));

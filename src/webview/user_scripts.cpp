@@ -28,7 +28,7 @@ Status install_bridge(ZirfoWebView* view, const app::Application& application, c
                            application.context().config.security.freeze_prototypes, application.plugins().scripts()});
   if (!scripts) return scripts.error();
 
-  view->bridge = BridgeAttachment{&application, window_label, webview_label};
+  bridge_of(view) = BridgeAttachment{&application, window_label, webview_label};
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
   add_document_start_script(manager, *channel);
   for (const auto& script : *scripts) add_document_start_script(manager, script);

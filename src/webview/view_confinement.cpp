@@ -80,7 +80,7 @@ gboolean trim_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEven
 
 // Whether a drag over the view is the host's, which the view's own handlers never see.
 bool is_hosts_drag(GtkWidget* view, GdkDragContext* context) {
-  if (!ZIRFO_WEB_VIEW(view)->host_takes_drops) return false;
+  if (!host_takes_drops(ZIRFO_WEB_VIEW(view))) return false;
   std::vector<std::string> targets;
   for (GList* link = gdk_drag_context_list_targets(context); link; link = link->next) {
     GUniquePtr<char> name(gdk_atom_name(GDK_POINTER_TO_ATOM(link->data)));

@@ -42,8 +42,8 @@ std::vector<std::string> preferred_languages() {
 
 void on_try_again(GtkButton*, gpointer data) {
   auto* view = ZIRFO_WEB_VIEW(data);
-  view->recovery.reloads.retried(app::PageRecovery::Clock::now());
-  gtk_stack_set_visible_child(view->recovery.pages, GTK_WIDGET(view));
+  recovery_of(view).reloads.retried(app::PageRecovery::Clock::now());
+  gtk_stack_set_visible_child(recovery_of(view).pages, GTK_WIDGET(view));
   gtk_widget_grab_focus(GTK_WIDGET(view));
   load_page(view);
 }
@@ -60,7 +60,7 @@ GtkWidget* wrapped_label(std::string_view text) {
 
 // The message in the toolkit's own look (the window itself wears the page's colour).
 GtkWidget* new_message(ZirfoWebView* view) {
-  const app::RecoveryMessage& text = app::recovery_message(preferred_languages());
+  const app::RecoveryMessage text = app::recovery_message(preferred_languages());
   GtkWidget* message = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
   gtk_style_context_add_class(gtk_widget_get_style_context(message), GTK_STYLE_CLASS_BACKGROUND);
   GtkWidget* title = wrapped_label(text.title);
@@ -86,7 +86,7 @@ GtkWidget* new_message(ZirfoWebView* view) {
 // The view moves into a stack beside the message the first time, and the stack takes the
 // view's place in what held it.
 void show_message(ZirfoWebView* view) {
-  Recovery& recovery = view->recovery;
+  Recovery& recovery = recovery_of(view);
   if (!recovery.pages) {
     GtkWidget* holder = gtk_widget_get_parent(GTK_WIDGET(view));
     const auto kept = GRefPtr<GtkWidget>::ref(GTK_WIDGET(view));  // while it has no parent
@@ -99,7 +99,7 @@ void show_message(ZirfoWebView* view) {
     gtk_widget_show(GTK_WIDGET(recovery.pages));
   }
   gtk_stack_set_visible_child(recovery.pages, recovery.message);
-  show_without_waiting(view);  // a page that ended before its first report never showed its window
+  show_window(view);  // a page that ended before its first report never showed its window
   gtk_widget_child_focus(recovery.message, GTK_DIR_TAB_FORWARD);  // the button
 }
 
@@ -113,7 +113,7 @@ void on_web_process_terminated(WebKitWebView* web_view, WebKitWebProcessTerminat
   // A view on its way out has no page to bring back.
   if (gtk_widget_in_destruction(GTK_WIDGET(web_view))) return;
   auto* view = ZIRFO_WEB_VIEW(web_view);
-  Recovery& recovery = view->recovery;
+  Recovery& recovery = recovery_of(view);
   stop_watch(recovery);
   const bool ended_unresponsive = std::exchange(recovery.ending_unresponsive, false);
   const auto decision =
@@ -128,14 +128,14 @@ void on_web_process_terminated(WebKitWebView* web_view, WebKitWebProcessTerminat
 
 gboolean on_unresponsive_too_long(gpointer data) {
   auto* view = ZIRFO_WEB_VIEW(data);
-  view->recovery.unresponsive_timeout = 0;
-  view->recovery.ending_unresponsive = true;
+  recovery_of(view).unresponsive_timeout = 0;
+  recovery_of(view).ending_unresponsive = true;
   webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(view));
   return G_SOURCE_REMOVE;
 }
 
 void on_responsiveness_changed(WebKitWebView* web_view, GParamSpec*, gpointer) {
-  Recovery& recovery = ZIRFO_WEB_VIEW(web_view)->recovery;
+  Recovery& recovery = recovery_of(ZIRFO_WEB_VIEW(web_view));
   if (webkit_web_view_get_is_web_process_responsive(web_view)) {
     stop_watch(recovery);
   } else if (!recovery.unresponsive_timeout) {

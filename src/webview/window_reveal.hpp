@@ -2,7 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "common/glib_ptr.hpp"
+#include "plugins/plugin.hpp"
 
 typedef struct _ZirfoWebView ZirfoWebView;
 
@@ -18,15 +21,25 @@ struct Reveal {
 // Shows the view's window once its page is parsed and mounted, with every layer under the page
 // in the page's own background colour, so that no frame before the page's first shows anything
 // else (the X server's black, the toolkit's grey, the engine's white, or the theme the page is
-// not in). A page that never reports still gets its window once its load has ended. `focus`
-// presents the window and gives the view the keyboard. From before the window shows, the title
-// bar and borders that GTK draws follow the page's colour scheme, through every theme switch.
-// The view must sit in its window.
+// not in). A script of the window's own, out of the page's reach, watches the page and reports
+// through the command transport, as the window commands below, checked against that script's
+// grants (the page has none of them); a page that never reports still gets its window once its
+// load has ended. `focus` presents the window and
+// gives the view the keyboard. From before the window shows, the title bar and borders that GTK
+// draws follow the page's colour scheme, through every theme switch. The view must sit in its
+// window and carry its bridge.
 void reveal_when_page_is_ready(ZirfoWebView* view, bool focus);
 
-// Shows the view's window now if it still waits: the page will not report (its process keeps
+// The title bar and borders that GTK draws in the page's scheme.
+void follow_theme(ZirfoWebView* view, plugins::Theme theme);
+
+// Every layer under the page in `css_colour`; false, with nothing changed, for a text that names
+// no colour.
+bool fill_with(ZirfoWebView* view, const std::string& css_colour);
+
+// Shows the view's window now: its page has been drawn, or will not report (its process keeps
 // ending, and a message stands in its place).
-void show_without_waiting(ZirfoWebView* view);
+void show_window(ZirfoWebView* view);
 
 // Brings the view's window to the front with the keyboard in it: now when it is shown, else
 // as soon as its page is ready.

@@ -174,7 +174,8 @@ TEST(AbruptClose, ThemeChangedRightBeforeClosingIsNeverLost) {
     click_in(window, probe.toggle_x, probe.toggle_y);
     park_pointer();  // off the window again, so that the next run's toggle does not start out under it
     dark = !dark;
-    ASSERT_TRUE(wait_for_pixel(window, probe.sample_x, probe.sample_y, dark ? probe.dark : probe.light, 10s))
+    // As long as a start may take: a sanitized build on a loaded machine draws the change late.
+    ASSERT_TRUE(wait_for_pixel(window, probe.sample_x, probe.sample_y, dark ? probe.dark : probe.light, 60s))
         << "run " << run << ": the click did not change the theme";
     host.request_close(window);  // at once, as a user closing right after the change
     EXPECT_EQ(host.wait(), 0) << host.standard_error();

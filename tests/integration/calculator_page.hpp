@@ -11,16 +11,17 @@
 
 namespace zirfo::test::calculator_page {
 
-// The fields stand in the grid's first, third, fifth and seventh places (a = b over c = d).
-inline std::string field(char key) { return "#root .grid > :nth-child(" + std::to_string(1 + 2 * (key - 'a')) + ")"; }
+// Each control found by what it is and what names it, never by how it is drawn: a field is the
+// one whose label has the field's id, the theme toggle the one button of the page's footer.
+inline std::string field(char key) { return std::string("#root div:has(> #field-") + key + "-label)"; }
 inline std::string box(char key) { return field(key) + " input"; }
 inline std::string marker(char key) { return field(key) + " button"; }
-inline const std::string kThemeToggle = "#root .absolute.left-2 button";
+inline const std::string kThemeToggle = "#root [role=contentinfo] button";
 inline const std::string kLanguageSelect = "#root select";
 
 // The four texts as the boxes show them, as JSON.
 inline std::string values(HostSession& host) {
-  return host.eval("[...document.querySelectorAll('#root .grid input')].map(i => i.value)");
+  return host.eval("[...document.querySelectorAll('#root [role=main] input')].map(i => i.value)");
 }
 
 // Puts the caret into a field's box the way a user does: by clicking it.

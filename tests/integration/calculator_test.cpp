@@ -36,7 +36,7 @@ class Calculator : public ::testing::Test {
   // Which fields are drawn as the Result field: read-only, out of the Tab order, blue box,
   // blue marker titled "Result Field".
   std::string result_fields() {
-    return host.eval(R"([...document.querySelectorAll('#root .grid input')].flatMap((input, i) => {
+    return host.eval(R"([...document.querySelectorAll('#root [role=main] input')].flatMap((input, i) => {
       const marker = input.nextElementSibling;
       return input.readOnly && input.getAttribute('tabindex') === '-1' && marker.title === 'Result Field'
           && input.className === )" +
@@ -49,7 +49,7 @@ class Calculator : public ::testing::Test {
   std::string focused() {
     return host.eval(R"((() => {
       const active = document.activeElement;
-      const inputs = [...document.querySelectorAll('#root .grid input')];
+      const inputs = [...document.querySelectorAll('#root [role=main] input')];
       if (inputs.includes(active)) return 'abcd'[inputs.indexOf(active)];
       return active.title || active.tagName;
     })())");
@@ -173,7 +173,7 @@ TEST_F(Calculator, ClearEmptiesEveryFieldAndFreesTheResultField) {
   EXPECT_TRUE(host.wait_for("!document.querySelector(`" + box('d') + "`).readOnly"));
   EXPECT_EQ(values(), R"(["","","",""])");
   EXPECT_EQ(result_fields(), "[]");
-  EXPECT_EQ(host.eval("[...document.querySelectorAll('#root .grid input')].map(i => i.className === " +
+  EXPECT_EQ(host.eval("[...document.querySelectorAll('#root [role=main] input')].map(i => i.className === " +
                       quoted(field_looks().editable_box) + " && !i.readOnly)"),
             "[true,true,true,true]");
 

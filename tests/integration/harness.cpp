@@ -129,6 +129,9 @@ void HostSession::wait_for_page() {
   ASSERT_TRUE(loaded) << "the page did not finish loading";
   ASSERT_TRUE(wait_for("document.getElementById('root') && document.getElementById('root').childElementCount > 0", 20s))
       << "the page script did not mount";
+  // The window's own calls come first: a test sees only the calls it makes.
+  ASSERT_EQ(eval_async("await window.__ZIRFO_BRIDGE__.pageReported; return true;"), "true")
+      << "the page's look never reached the window";
   run(kInputCounterScript);
   gtk_widget_grab_focus(GTK_WIDGET(window_.view));
 }

@@ -27,15 +27,15 @@ constexpr const char* kPageReport = R"((() => {
   const select = root.querySelector('select');
   return {
     system: navigator.language,
-    labels: [...root.querySelectorAll('.grid label')].map(l => l.textContent),
+    labels: [...root.querySelectorAll('[role=main] label')].map(l => l.textContent),
     subtitle: root.querySelector('h1 + p').textContent,
     clear: root.querySelector('h1').parentElement.nextElementSibling.title,
-    markers: [...root.querySelectorAll('.grid button')].map(b => b.title),
+    markers: [...root.querySelectorAll('[role=main] input + button')].map(b => b.title),
     language: select.value,
     theme: root.firstElementChild.getAttribute('class'),
-    toggle: root.querySelector('.absolute.left-2 button').title,
-    values: [...root.querySelectorAll('.grid input')].map(i => i.value),
-    result: [...root.querySelectorAll('.grid input')].findIndex(i => i.readOnly),
+    toggle: root.querySelector('[role=contentinfo] button').title,
+    values: [...root.querySelectorAll('[role=main] input')].map(i => i.value),
+    result: [...root.querySelectorAll('[role=main] input')].findIndex(i => i.readOnly),
     stored: [localStorage.getItem('zirfo-lang'), localStorage.getItem('zirfo-theme')],
     storedKeys: localStorage.length,
   };
@@ -123,14 +123,14 @@ TEST(Languages, AStoredLanguageWinsAndAnUnknownOneIsReplaced) {
   HostSession host;
   reload_with_stored(host, "zirfo-lang", "de");
   EXPECT_EQ(
-      host.eval("[[...document.querySelectorAll('#root .grid label')].map(l => l.textContent), "
+      host.eval("[[...document.querySelectorAll('#root [role=main] label')].map(l => l.textContent), "
                 "document.querySelector('#root h1 + p').textContent, document.querySelector('#root select').value]"),
       R"~([["WENN (A)","IST (B)","DANN (C)","IST (D)"],"Dreisatzrechner","de"])~");
   EXPECT_EQ(host.eval("document.querySelector(\"#root button[tabindex='5']\").title"), "\"Alles löschen\"");
 
   for (const char* ignored : {"DE", "es", ""}) {
     reload_with_stored(host, "zirfo-lang", ignored);
-    EXPECT_EQ(host.eval("document.querySelector('#root .grid label').textContent"), "\"IF (A)\"") << ignored;
+    EXPECT_EQ(host.eval("document.querySelector('#root [role=main] label').textContent"), "\"IF (A)\"") << ignored;
     EXPECT_TRUE(host.wait_for("localStorage.getItem('zirfo-lang') === 'en'")) << ignored;
   }
 }
@@ -176,7 +176,8 @@ TEST(Preferences, TheThemeToggleSwitchesTheLookAndIsStored) {
   EXPECT_TRUE(host.wait_for("localStorage.getItem('zirfo-theme') === 'dark'"));
   EXPECT_EQ(host.eval(look), R"(["dark","Switch to Light Mode","dark"])");
   EXPECT_EQ(
-      host.eval("[...document.querySelectorAll('#root .grid input')].map(i => i.value + (i.readOnly ? '*' : ''))"),
+      host.eval(
+          "[...document.querySelectorAll('#root [role=main] input')].map(i => i.value + (i.readOnly ? '*' : ''))"),
       R"(["2","4","3","6*"])");
 
   // A stored text other than "dark" gives the light look and is rewritten as "light".

@@ -157,7 +157,7 @@ TEST_F(PageLayout, SecondClickWhileTheIconLeavesTurnsItBack) {
 std::string focused(HostSession& host) {
   return host.eval(
       "(() => { const e = document.activeElement;"
-      " const box = [...document.querySelectorAll('#root .grid input')].indexOf(e);"
+      " const box = [...document.querySelectorAll('#root [role=main] input')].indexOf(e);"
       " return box >= 0 ? 'abcd'[box] : e.title || e.textContent; })()");
 }
 

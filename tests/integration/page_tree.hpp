@@ -4,6 +4,7 @@
 // that spells out the page's elements, attributes and classes. Tests that need to know how an
 // element is drawn in a state read it from here rather than writing the classes again.
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -11,13 +12,39 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/translations.hpp"
 #include "config/configuration.hpp"
 
 namespace zirfo::test::page_tree {
 
+namespace detail {
+
+// The language select's options, one for each language the build compiled in, showing its code.
+inline void expand_language_options(nlohmann::json& node) {
+  if (!node.is_array()) return;
+  for (std::size_t child = 2; child < node.size(); ++child) {
+    if (node[child] != "@LANGUAGE_OPTIONS@") {
+      expand_language_options(node[child]);
+      continue;
+    }
+    nlohmann::json options = nlohmann::json::array();
+    for (std::string_view code : app::interface_languages()) {
+      std::string shown(code);
+      for (char& letter : shown) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+      options.push_back({"option", {{"value", code}}, shown});
+    }
+    node.erase(child);
+    node.insert(node.begin() + static_cast<std::ptrdiff_t>(child), options.begin(), options.end());
+    child += options.size() - 1;
+  }
+}
+
+}  // namespace detail
+
 // The tree under #root in one state ("dark", "light", "light, d calculated"), as
 // [tag, attributes, children...] with texts as strings. The fixture writes the product version,
-// which the build hands to the page, as @VERSION@.
+// which the build hands to the page, as @VERSION@, and the language select's options, which
+// the build compiles in from po/LINGUAS, as "@LANGUAGE_OPTIONS@".
 inline nlohmann::json pinned(const std::string& state) {
   std::ifstream in(std::string(ZIRFO_SOURCE_DIR) + "/tests/integration/fixtures/page_tree.json");
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -25,7 +52,9 @@ inline nlohmann::json pinned(const std::string& state) {
   for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
     text.replace(at, placeholder.size(), config::kVersion);
   }
-  return nlohmann::json::parse(text).at(state);
+  nlohmann::json tree = nlohmann::json::parse(text).at(state);
+  for (auto& node : tree) detail::expand_language_options(node);
+  return tree;
 }
 
 namespace detail {

@@ -73,7 +73,7 @@ GtkWindow* open_sheet() {
 // What the user has made of the page: the four texts, the language, the theme and the focus.
 std::string page_state(HostSession& host) {
   return host.eval(
-      "JSON.stringify([[...document.querySelectorAll('#root .grid input')].map(i => i.value), "
+      "JSON.stringify([[...document.querySelectorAll('#root [role=main] input')].map(i => i.value), "
       "document.querySelector('" +
       calculator_page::kLanguageSelect +
       "').value, document.querySelector('#root > div').className, "

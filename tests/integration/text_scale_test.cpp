@@ -15,6 +15,7 @@
 
 #include "app/window_policy.hpp"
 #include "child_process.hpp"
+#include "config/configuration.hpp"
 #include "harness.hpp"
 #include "private_screen.hpp"
 
@@ -26,6 +27,14 @@ namespace zirfo::test {
 namespace {
 
 constexpr const char* kExpectedSize = "ZIRFO_EXPECTED_WINDOW_SIZE";
+
+// The page's own size in CSS pixels: the main window's, as the configuration gives it.
+const long kPageWidth = std::lround(config::main_window_entry().width);
+const long kPageHeight = std::lround(config::main_window_entry().height);
+
+std::string size_text(double width, double height) {
+  return std::to_string(std::lround(width)) + "x" + std::to_string(std::lround(height));
+}
 
 // Every control's box in CSS pixels, and whether another element covers its centre.
 constexpr const char* kControls = R"((() => {
@@ -51,14 +60,14 @@ void expect_every_control_in_reach(HostSession& host, bool place_known) {
   gdk_window_get_origin(view_window, &origin_x, &origin_y);
   GdkRectangle screen{};
   gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_display_get_default(), view_window), &screen);
-  const double to_logical = gtk_widget_get_allocated_width(GTK_WIDGET(host.view())) / 500.0;
+  const double to_logical = gtk_widget_get_allocated_width(GTK_WIDGET(host.view())) / double(kPageWidth);
   for (const auto& control : nlohmann::json::parse(host.eval(kControls))) {
     SCOPED_TRACE(control["control"].get<std::string>());
     EXPECT_FALSE(control["covered"].get<bool>());
     EXPECT_GE(control["left"].get<double>(), 0);
     EXPECT_GE(control["top"].get<double>(), 0);
-    EXPECT_LE(control["right"].get<double>(), 500);
-    EXPECT_LE(control["bottom"].get<double>(), 480);
+    EXPECT_LE(control["right"].get<double>(), kPageWidth);
+    EXPECT_LE(control["bottom"].get<double>(), kPageHeight);
     if (!place_known) continue;
     EXPECT_GE(origin_x + control["left"].get<double>() * to_logical, screen.x);
     EXPECT_GE(origin_y + control["top"].get<double>() * to_logical, screen.y);
@@ -81,10 +90,11 @@ TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
   HostSession host;
   ASSERT_TRUE(host.wait_until_on_screen());
   // The page's own layout, whatever the zoom.
-  EXPECT_EQ(host.eval("[innerWidth, innerHeight]"), "[500,480]");
+  EXPECT_EQ(host.eval("[innerWidth, innerHeight]"),
+            "[" + std::to_string(kPageWidth) + "," + std::to_string(kPageHeight) + "]");
   int width = 0, height = 0;
   gtk_window_get_size(host.window(), &width, &height);
-  EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), g_getenv(kExpectedSize));
+  EXPECT_EQ(size_text(width, height), g_getenv(kExpectedSize));
   report_to_parent(size_and_zoom(host));
   expect_every_control_in_reach(host, true);
   // What the host's lowest zoom is reckoned from: smaller text would reach the engine's floor
@@ -96,7 +106,8 @@ TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
   // in it too (WebKitGTK 2.54 does, 2.50 does not), the window's device pixels per CSS pixel.
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(host.window()));
   const double pixel_ratio = std::stod(host.eval("devicePixelRatio"));
-  const double device_pixels_per_css_pixel = scale * gtk_widget_get_allocated_width(GTK_WIDGET(host.view())) / 500.0;
+  const double device_pixels_per_css_pixel =
+      scale * gtk_widget_get_allocated_width(GTK_WIDGET(host.view())) / double(kPageWidth);
   EXPECT_TRUE(pixel_ratio == scale || std::abs(pixel_ratio - device_pixels_per_css_pixel) < 1e-3)
       << "devicePixelRatio " << pixel_ratio << " at window scale " << scale << " and " << device_pixels_per_css_pixel
       << " device pixels per CSS pixel";
@@ -111,38 +122,43 @@ TEST(ChildProcess, KeepsThePageWholeAtThisScale) {
 }
 
 TEST(TextScale, TheWindowFollowsTheTextScaleWithinTheScreenAndEveryControlStaysInReach) {
-  constexpr int kLarge = 0;  // the test display's own screen, 1280 x 1024
+  // The test display's own screen, 1280 x 1024, or a small one just as high as the page and a
+  // little wider (640 x 480 for a page of 500 x 480).
+  const int small_width = static_cast<int>(std::lround(kPageWidth * 1.28));
+  const int small_height = static_cast<int>(kPageHeight);
   const struct {
-    int screen_width;
-    int screen_height;
+    bool small_screen;
     std::optional<int> font_dpi;  // served over XSETTINGS
     std::map<std::string, std::optional<std::string>> environment;
-    const char* window;  // in GTK's logical pixels
+    double growth;  // the window in GTK's logical pixels over the page's size
   } cases[] = {
-      {kLarge, kLarge, {}, {}, "500x480"},
-      {kLarge, kLarge, {}, {{"GDK_DPI_SCALE", "1.25"}}, "625x600"},
-      {kLarge, kLarge, {}, {{"GDK_DPI_SCALE", "2.0"}}, "1000x960"},
-      {kLarge, kLarge, {}, {{"GDK_SCALE", "2"}}, "500x480"},
-      {kLarge, kLarge, 144, {}, "750x720"},
-      // 750 x 720 would not fit: zoomed by 2/3, the page at its plain size.
-      {640, 480, 144, {}, "500x480"},
-      // 320 x 240 logical pixels would hold the page only at zoom 0.5, too low to draw it true:
-      // drawn at window scale 1 instead, the page at its plain size.
-      {640, 480, {}, {{"GDK_SCALE", "2"}}, "500x480"},
+      {false, {}, {}, 1},
+      {false, {}, {{"GDK_DPI_SCALE", "1.25"}}, 1.25},
+      {false, {}, {{"GDK_DPI_SCALE", "2.0"}}, 2},
+      {false, {}, {{"GDK_SCALE", "2"}}, 1},
+      {false, 144, {}, 1.5},
+      // 1.5 times the page would not fit: zoomed by 2/3, the page at its plain size.
+      {true, 144, {}, 1},
+      // Half the small screen's pixels would hold the page only at zoom 0.5, too low to draw it
+      // true: drawn at window scale 1 instead, the page at its plain size.
+      {true, {}, {{"GDK_SCALE", "2"}}, 1},
   };
   for (const auto& c : cases) {
     std::optional<PrivateScreen> screen;
     auto environment = c.environment;
-    if (c.screen_width != kLarge || c.font_dpi) {
-      screen.emplace(c.screen_width ? c.screen_width : 1280, c.screen_height ? c.screen_height : 1024, c.font_dpi);
+    const int screen_width = c.small_screen ? small_width : 1280;
+    const int screen_height = c.small_screen ? small_height : 1024;
+    if (c.small_screen || c.font_dpi) {
+      screen.emplace(screen_width, screen_height, c.font_dpi);
       environment["DISPLAY"] = screen->display();
     }
-    environment[kExpectedSize] = c.window;
+    const std::string window = size_text(kPageWidth * c.growth, kPageHeight * c.growth);
+    environment[kExpectedSize] = window;
     const ChildOutcome outcome = run_child_test("KeepsThePageWholeAtThisScale", environment);
-    EXPECT_EQ(outcome.status, 0) << c.window << " " << c.screen_width << "x" << c.screen_height;
+    EXPECT_EQ(outcome.status, 0) << window << " " << screen_width << "x" << screen_height;
     std::string settings;
     for (const auto& [name, value] : c.environment) settings += " " + name + "=" + value.value_or("");
-    std::cout << "screen " << c.screen_width << "x" << c.screen_height << " dpi " << c.font_dpi.value_or(96) << settings
+    std::cout << "screen " << screen_width << "x" << screen_height << " dpi " << c.font_dpi.value_or(96) << settings
               << ": " << outcome.report << std::endl;
   }
 }
@@ -164,7 +180,9 @@ TEST(ChildProcess, KeepsThePageWholeWithItsTitleBarOnTheOutput) {
   EXPECT_LE(view_width, output.width);
   EXPECT_LE(view_height + title_bar, output.height);
   // Zoomed down so that the page, of its own size in CSS pixels, fills the view.
-  EXPECT_EQ(host.eval("[innerWidth >= 500, innerHeight >= 480, innerHeight <= 481]"), "[true,true,true]");
+  EXPECT_EQ(host.eval("[innerWidth >= " + std::to_string(kPageWidth) + ", innerHeight >= " +
+                      std::to_string(kPageHeight) + ", innerHeight <= " + std::to_string(kPageHeight + 1) + "]"),
+            "[true,true,true]");
   expect_every_control_in_reach(host, false);
   report_to_parent(size_and_zoom(host) + " with a title bar of " + std::to_string(title_bar));
 }

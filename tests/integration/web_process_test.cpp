@@ -129,7 +129,7 @@ TEST(ChildProcess, KilledAgainAndAgainShowsTheMessageWhoseButtonTriesAgain) {
     if (GTK_IS_BUTTON(widget)) button = widget;
     if (GTK_IS_LABEL(widget)) texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
   }
-  const app::RecoveryMessage& german = app::recovery_message(std::vector<std::string>{"de"});
+  const app::RecoveryMessage german = app::recovery_message(std::vector<std::string>{"de"});
   EXPECT_EQ(texts, (std::vector<std::string>{std::string(german.title), std::string(german.explanation),
                                              std::string(german.retry)}));
   ASSERT_NE(button, nullptr);
@@ -236,9 +236,12 @@ TEST(WebProcess, AnEngineProcessKilledAtAnyMomentOfItsStartLeavesTheWindowUp) {
 // the host and its supervisor saw each end.
 TEST(WebProcess, AnEngineThatDiesAtEveryStartShowsTheWindowWithTheMessage) {
   HostProcess host;
+  const std::string message_shown = "so the window offers to try again.\n";
   std::set<pid_t> killed;
+  // Every page process is killed, also one that a loaded machine let get as far as showing its
+  // page before the test saw it, until the message stands in the page's place.
   const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (windows_titled("breltoZIRFO").empty() && std::chrono::steady_clock::now() < deadline) {
+  while (!host.standard_error().ends_with(message_shown) && std::chrono::steady_clock::now() < deadline) {
     for (const pid_t page : engine_processes_under(host.pid())) {
       if (killed.insert(page).second) kill(page, SIGKILL);
     }
@@ -246,7 +249,7 @@ TEST(WebProcess, AnEngineThatDiesAtEveryStartShowsTheWindowWithTheMessage) {
   const unsigned long window = host.wait_for_window("breltoZIRFO");
   ASSERT_NE(window, 0u) << host.standard_error();
   const std::string said = host.standard_error();
-  EXPECT_TRUE(said.ends_with("so the window offers to try again.\n")) << said;
+  EXPECT_TRUE(said.ends_with(message_shown)) << said;
   host.request_close(window);
   EXPECT_EQ(host.wait(), 0) << host.standard_error();
 }

@@ -43,5 +43,5 @@ test("the language key goes through every language in the select's order and rou
     language = nextLanguage(LANGUAGES, language);
     visited.push(language);
   }
-  assert.deepEqual(visited, ["de", "fr", "it", "rm", "ro", "en", "de"]);
+  assert.deepEqual(visited, [...LANGUAGES.slice(1), "en", LANGUAGES[1]]);
 });

@@ -110,5 +110,9 @@ test("every language has each spoken text of its own, and every language its own
     }
   }
   assert.deepEqual(Object.keys(LANGUAGE_NAMES), LANGUAGES);
-  assert.deepEqual(Object.values(LANGUAGE_NAMES), ["English", "Deutsch", "Fran\u00e7ais", "Italiano", "Rumantsch", "Rom\u00e2n\u0103"]);
+  for (const code of LANGUAGES.slice(1)) assert.notEqual(LANGUAGE_NAMES[code], "English", `${code} has no name of its own`);
+  assert.deepEqual(
+    [LANGUAGE_NAMES.en, LANGUAGE_NAMES.de, LANGUAGE_NAMES.fr, LANGUAGE_NAMES.it, LANGUAGE_NAMES.rm, LANGUAGE_NAMES.ro],
+    ["English", "Deutsch", "Fran\u00e7ais", "Italiano", "Rumantsch", "Rom\u00e2n\u0103"],
+  );
 });

@@ -16,7 +16,8 @@ class FakeWindow final : public plugins::WindowAccess {
   // What the window answers; by default, the window the program opens, on a screen at scale 1.
   struct Properties {
     std::string title = config::kProductName;
-    plugins::PixelSize inner_size = {500, 480};
+    plugins::PixelSize inner_size = {static_cast<int>(config::main_window_entry().width),
+                                     static_cast<int>(config::main_window_entry().height)};
     double scale_factor = 1.0;
     bool resizable = false;
   };
@@ -29,13 +30,26 @@ class FakeWindow final : public plugins::WindowAccess {
   double scale_factor() const override { return properties_.scale_factor; }
   bool is_resizable() const override { return properties_.resizable; }
   void announce(const std::string& text) const override { announced_.push_back(text); }
+  void show() const override { asked_.push_back("show"); }
+  void set_theme(plugins::Theme theme) const override {
+    asked_.push_back(theme == plugins::Theme::kDark ? "theme dark" : "theme light");
+  }
+  // Takes what a stylesheet's rgb() writes, the form the page reports.
+  bool set_background_color(const std::string& css_colour) const override {
+    if (!css_colour.starts_with("rgb")) return false;
+    asked_.push_back("background " + css_colour);
+    return true;
+  }
 
   // What the window was asked to announce, in order.
   const std::vector<std::string>& announced() const { return announced_; }
+  // What else the window was asked to do, in order ("show", "theme dark", "background rgb(0, 0, 0)").
+  const std::vector<std::string>& asked() const { return asked_; }
 
  private:
   Properties properties_;
   mutable std::vector<std::string> announced_;
+  mutable std::vector<std::string> asked_;
 };
 
 }  // namespace zirfo::test

@@ -1,6 +1,7 @@
 // The values the product is known by, written out once. Every other test reads them from where
-// they live (the project version, the compiled-in main window, po/LINGUAS and the page's label
-// table), so a deliberate change of one of them changes this test and no other.
+// they live (the project version, the compiled-in main window, and the languages as the build
+// compiled them in from po/LINGUAS), so a deliberate change of one of them changes this test and
+// no other. A language added after the six leaves it as it is.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,10 @@ TEST(FixedValues, VersionWindowSizeAndLanguages) {
   const config::WindowEntry main = config::main_window_entry();
   EXPECT_EQ(main.width, 500);
   EXPECT_EQ(main.height, 480);
-  EXPECT_EQ(test::interface_languages(), (std::vector<std::string>{"en", "de", "fr", "it", "rm", "ro"}));
+  const std::vector<std::string> languages = test::interface_languages();
+  ASSERT_GE(languages.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(languages.begin(), languages.begin() + 6),
+            (std::vector<std::string>{"en", "de", "fr", "it", "rm", "ro"}));
 }
 
 }  // namespace

@@ -191,6 +191,61 @@ TEST(CommandCheck, AnnouncesOnlyOneTextToTheCallingWindow) {
   }
 }
 
+// The window's own script reaches the window's look, colour and show commands, which the page
+// does not (above), and nothing else.
+TEST(WindowScriptReport, TakesOnlyTheWindowsLookColourAndShow) {
+  const auto application = program();
+  const ipc::ViewIdentity view{"main", "main", "zirfo://localhost/"};
+  const std::string theme_refusal = "invalid args for command set_theme: expected {\"theme\": \"dark\" or \"light\"}";
+  const std::string colour_refusal =
+      "invalid args for command set_background_color: expected {\"color\": a CSS colour}";
+  const std::string malformed = "the window's script sent a report that names no command and its arguments";
+  struct Case {
+    Json report;
+    std::string asked;  // what the window was asked to do, or nothing for the refusal
+    std::string error;
+  };
+  const auto report = [](const std::string& command, Json arguments) {
+    return Json{{"cmd", "plugin:window|" + command}, {"payload", std::move(arguments)}};
+  };
+  const std::vector<Case> cases = {
+      {report("set_theme", {{"theme", "dark"}}), "theme dark", ""},
+      {report("set_theme", {{"theme", "light"}}), "theme light", ""},
+      {report("set_theme", {{"theme", "Dark"}}), "", theme_refusal},
+      {report("set_theme", {{"theme", "dark"}, {"now", true}}), "", theme_refusal},
+      {report("set_theme", Json::object()), "", theme_refusal},
+      {report("set_background_color", {{"color", "rgb(30, 30, 30)"}}), "background rgb(30, 30, 30)", ""},
+      {report("set_background_color", {{"color", "no colour"}}), "", colour_refusal},
+      {report("set_background_color", {{"color", 0x1e1e1e}}), "", colour_refusal},
+      {report("set_background_color", Json::array({"rgb(30, 30, 30)"})), "", colour_refusal},
+      {report("show", Json::object()), "show", ""},
+      {report("title", Json::object()), "", "Command plugin:window|title not allowed by ACL"},
+      {report("announce", {{"text", "IS (D) 6"}}), "", "Command plugin:window|announce not allowed by ACL"},
+      {Json{{"cmd", "plugin:shell|open"}, {"payload", {{"path", "https://brelto.ch"}}}}, "",
+       "Command plugin:shell|open not allowed by ACL"},
+      {Json{{"cmd", "plugin:window|show"}}, "", malformed},
+      {Json{{"payload", Json::object()}}, "", malformed},
+      {Json::array({"plugin:window|show", Json::object()}), "", malformed},
+  };
+  for (const auto& [message, asked, error] : cases) {
+    auto command = application->transport().handle_window_script_report(message.dump(), view);
+    const test::FakeWindow window;
+    auto result = command ? command->run({"main", "main", &window}) : plugins::CommandResult(command.error());
+    if (error.empty()) {
+      ASSERT_TRUE(result.ok()) << result.error().message;
+      EXPECT_EQ(window.asked(), std::vector<std::string>{asked});
+    } else {
+      ASSERT_FALSE(result.ok()) << message.dump();
+      EXPECT_EQ(result.error().message, error);
+      EXPECT_TRUE(window.asked().empty());
+    }
+  }
+  // A report from a page the host does not own takes nothing either.
+  const ipc::ViewIdentity elsewhere{"main", "main", "https://example.org/"};
+  EXPECT_FALSE(
+      application->transport().handle_window_script_report(report("show", Json::object()).dump(), elsewhere).ok());
+}
+
 TEST(CommandCheck, AnswersNamesNoManifestKnows) {
   const auto application = program();
   const std::vector<std::pair<std::string, std::string>> cases = {

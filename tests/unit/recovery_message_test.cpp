@@ -12,11 +12,16 @@ namespace zirfo::app {
 namespace {
 
 TEST(RecoveryMessage, EveryLanguageOfTheProgramHasItsOwnFullMessage) {
-  std::set<std::string_view> titles, explanations, buttons;
-  for (const std::string& language : test::interface_languages()) {
-    const RecoveryMessage& message = recovery_message(std::vector{language});
+  const RecoveryMessage english = recovery_message(std::vector<std::string>{"en"});
+  EXPECT_FALSE(english.title.empty() || english.explanation.empty() || english.retry.empty());
+  std::set<std::string_view> titles{english.title}, explanations{english.explanation}, buttons{english.retry};
+  for (const std::string& language : test::translated_languages()) {
+    const RecoveryMessage message = recovery_message(std::vector{language});
     EXPECT_EQ(message.language, language);
-    EXPECT_FALSE(message.title.empty() || message.explanation.empty() || message.retry.empty()) << language;
+    // No text left in English.
+    EXPECT_NE(message.title, english.title) << language;
+    EXPECT_NE(message.explanation, english.explanation) << language;
+    EXPECT_NE(message.retry, english.retry) << language;
     titles.insert(message.title);
     explanations.insert(message.explanation);
     buttons.insert(message.retry);

@@ -8,12 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cctype>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/translations.hpp"
 #include "common/glib_ptr.hpp"
 #include "harness.hpp"
 #include "host_process.hpp"
@@ -166,8 +167,10 @@ TEST(ScreenReader, NamesEveryControlInTheInterfaceLanguage) {
   // codes the select shows (the engine names an option by its text alone).
   const auto options = [](const char* language) {
     std::vector<std::string> items;
-    for (const char* code : {"EN", "DE", "FR", "IT", "RM", "RO"}) {
-      items.push_back(std::string("menu item: ") + code + " [" + language + "]");
+    for (std::string_view spoken : app::interface_languages()) {
+      std::string code(spoken);
+      for (char& letter : code) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+      items.push_back("menu item: " + code + " [" + language + "]");
     }
     return items;
   };
