@@ -118,12 +118,14 @@ struct Heard {
 // text in one utterance, in whatever words the reader's release puts around them.
 Heard field(const std::string& name, const std::string& text) { return Heard({{name, " " + text}}); }
 
-// Where-am-I in a field that holds text: the reader names the field with its text. Orca 48
-// leaves the name of an editable field of a page out when it takes the field for the context
-// it was in before, which it always is there; the field's text, which no other field holds,
-// then shows that the reader is in that field.
-Heard where_am_i_in(const std::string& name, const std::string& text) {
-  return Heard({{name, " " + text}, {text + " "}});
+// A field that holds text where Orca 48 may read only the text: its where-am-I leaves the name
+// of an editable page field out (its speech generator finds no label for a field it takes for
+// the context it was in), and on a Tab from browse mode it takes the field's caret, which the
+// engine reports before the focus while its software drawing catches up, for the focus and
+// reads the selection alone. The field's text, which no other field holds, then shows that the
+// reader is in that field.
+Heard field_or_its_text(const std::string& name, const std::string& text) {
+  return Heard({{name, " " + text}, {text}});
 }
 
 // An empty field that Tab enters is heard by its name: in the reader's words for the focus
@@ -232,9 +234,6 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            // empty field reached by Tab below is named in the reader's words or the window's,
            // and never heard as its visible "0".
            {{}, {"IF (A) empty"}},
-           // Before the first stop Shift+Tab goes to the last one, and Tab from there comes back.
-           {{kShiftTab}, {"brelto.ch link"}},
-           {{kTab}, {named_on_entry("IF (A) entry", "IF (A) empty")}},
            {{alt(XK_r)}, {"No result yet"}},
            {typed("2"), {"2"}},
            {{kTab}, {named_on_entry("IS (B) entry", "IS (B) empty")}},
@@ -251,10 +250,13 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            // comes between, as the reader takes the same key pressed twice for another command.)
            {{kShiftTab}, {field("IS (B)", "4")}},
            {{kShiftTab}, {field("IF (A)", "2")}},
+           // Before the first stop Shift+Tab goes to the last one.
+           {{kShiftTab}, {"brelto.ch link"}},
+           {{kTab}, {field_or_its_text("IF (A)", "2")}},
            {{kTab}, {field("IS (B)", "4")}},
            {{kTitle}, {"breltoZIRFO"}},
            {{kTab}, {field("THEN (C)", kThird)}},
-           {{kWhereAmI}, {where_am_i_in("THEN (C)", kThird)}},
+           {{kWhereAmI}, {field_or_its_text("THEN (C)", kThird)}},
            {{alt(XK_b)}, {"IS (B) is the Result Field, IS (B) 4"}},
            {{alt(XK_b)}, {"IS (B) is already the Result Field, IS (B) 4"}},
            // The field that was the Result field takes typing again and is heard so; the
@@ -280,8 +282,6 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
       {"de_CH.UTF-8",
        {
            {{}, {"WENN (A) leer"}},
-           {{kShiftTab}, {"brelto.ch link"}},
-           {{kTab}, {named_on_entry("WENN (A) entry", "WENN (A) leer")}},
            {{alt(XK_r)}, {"Noch kein Ergebnis"}},
            {typed("2"), {"2"}},
            {{kTab}, {named_on_entry("IST (B) entry", "IST (B) leer")}},
@@ -293,10 +293,12 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{alt(XK_k)}, {"Kopiert: IST (D) 8e+40"}},
            {{kShiftTab}, {field("IST (B)", "4")}},
            {{kShiftTab}, {field("WENN (A)", "2")}},
+           {{kShiftTab}, {"brelto.ch link"}},
+           {{kTab}, {field_or_its_text("WENN (A)", "2")}},
            {{kTab}, {field("IST (B)", "4")}},
            {{kTitle}, {"breltoZIRFO"}},
            {{kTab}, {field("DANN (C)", kThird)}},
-           {{kWhereAmI}, {where_am_i_in("DANN (C)", kThird)}},
+           {{kWhereAmI}, {field_or_its_text("DANN (C)", kThird)}},
            {{alt(XK_b)}, {"IST (B) ist das Ergebnisfeld, IST (B) 4"}},
            {{alt(XK_b)}, {"IST (B) ist bereits das Ergebnisfeld, IST (B) 4"}},
            {{kTab}, {field("IST (D)", "8e+40")}, {"bereits", "read only"}},
