@@ -20,18 +20,15 @@ function EqualsSign() {
 // read, so a change of language re-creates the fields for it to read them anew. The reader
 // names an empty field with no text at all, so the window adds that it is empty.
 function FieldGrid({ values, result, labels, language, accessibleTexts, onFieldChange, onSetResult }) {
-  const boxes = useBoxGenerations(result);
+  const boxGeneration = useBoxGenerations(result);
   const [a, b, c, d] = FIELD_KEYS.map((key, index) => (
     <NumberField
       key={`${key}-${language}`}
-      boxGeneration={boxes.generation(key)}
+      boxGeneration={boxGeneration(key)}
       field={key}
       label={labels[key]}
       value={values[key]}
-      onChange={(text) => {
-        boxes.typed(key);
-        onFieldChange(key, text);
-      }}
+      onChange={(text) => onFieldChange(key, text)}
       isCalculated={result === key}
       onSetResult={onSetResult}
       tabIndex={index + 1}

@@ -153,6 +153,11 @@ struct Step {
   std::vector<Key> keys;
   std::vector<Heard> words;
   std::vector<std::string> unheard = {};
+  // The keys take the focus from a control the reader browses (the link) into a field. A
+  // reader that names its modes (Orca 48: "Browse mode" on the link) holds on to the keys it
+  // browses with until it has said "Focus mode", and takes a key typed before that for its own
+  // (so would a user typing that fast), so the walk waits for those words before it types on.
+  bool into_focus_mode = false;
 };
 
 struct Walk {
@@ -190,6 +195,14 @@ void walk(const ScreenReader& reader, const Walk& walk) {
       const std::optional<std::size_t> at = reader.wait_for(from, words.any_of);
       ASSERT_TRUE(at) << walk.locale << ": never heard " << quoted(words) << "; heard since the step before:\n"
                       << said(reader.spoken(), from) << program.standard_error();
+      next = std::max(next, *at + 1);
+    }
+    const std::vector<std::string> texts = reader.spoken();
+    const bool names_modes = std::ranges::find(texts.begin() + before_start, texts.end(), "Browse mode") != texts.end();
+    if (step.into_focus_mode && names_modes) {
+      const std::optional<std::size_t> at = reader.wait_for(from, {{"Focus mode"}});
+      ASSERT_TRUE(at) << walk.locale << ": never heard \"Focus mode\"; heard since the step before:\n"
+                      << said(reader.spoken(), from);
       next = std::max(next, *at + 1);
     }
     from = next;
@@ -235,6 +248,12 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            // and never heard as its visible "0".
            {{}, {"IF (A) empty"}},
            {{alt(XK_r)}, {"No result yet"}},
+           // Before the first stop Shift+Tab goes to the last one, and Tab from there comes
+           // back into the empty field, which the reader names in its own words: once it has,
+           // the digits typed next are the field's and never its own keys (no "headings"
+           // below); a key typed before would be taken by the reader still on the link.
+           {{kShiftTab}, {"brelto.ch link"}},
+           {{kTab}, {"IF (A) entry"}, {}, true},
            {typed("2"), {"2"}},
            {{kTab}, {named_on_entry("IS (B) entry", "IS (B) empty")}},
            {typed("4"), {"4"}},
@@ -250,7 +269,6 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            // comes between, as the reader takes the same key pressed twice for another command.)
            {{kShiftTab}, {field("IS (B)", "4")}},
            {{kShiftTab}, {field("IF (A)", "2")}},
-           // Before the first stop Shift+Tab goes to the last one.
            {{kShiftTab}, {"brelto.ch link"}},
            {{kTab}, {field_or_its_text("IF (A)", "2")}},
            {{kTab}, {field("IS (B)", "4")}},
@@ -277,12 +295,15 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
        },
        // The view itself, which has no name of its own, is never a stop of its own: neither at
        // the start nor in the Tab cycle is it heard ("grayed"). Nor is an empty field heard as
-       // the "0" it shows.
-       {"kordap", "grayed", "Set as Result Field", "entry 0"}},
+       // the "0" it shows, nor a digit typed into a field taken for the reader's key that
+       // moves to a heading.
+       {"kordap", "grayed", "Set as Result Field", "entry 0", "headings"}},
       {"de_CH.UTF-8",
        {
            {{}, {"WENN (A) leer"}},
            {{alt(XK_r)}, {"Noch kein Ergebnis"}},
+           {{kShiftTab}, {"brelto.ch link"}},
+           {{kTab}, {"WENN (A) entry"}, {}, true},
            {typed("2"), {"2"}},
            {{kTab}, {named_on_entry("IST (B) entry", "IST (B) leer")}},
            {typed("4"), {"4"}},
@@ -314,7 +335,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {button("Tout effacer")}},
        },
        // Nothing the page shows in English is heard in German, nor an empty field as its "0".
-       {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "entry 0"}},
+       {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "entry 0", "headings"}},
   };
   for (const Walk& w : walks) walk(reader, w);
 }
