@@ -79,11 +79,19 @@ export function focusedControlIndex(root) {
   return controlsOf(root).indexOf((root.ownerDocument ?? root).activeElement);
 }
 
-export function focusControlAt(root, index) {
+// The focused control's place with its selection, if it is a text box, for focusControlAt().
+export function focusedPlace(root) {
+  const focused = (root.ownerDocument ?? root).activeElement;
+  const selection = focused?.tagName === "INPUT" ? [focused.selectionStart, focused.selectionEnd] : null;
+  return { index: focusedControlIndex(root), selection };
+}
+
+// A text box gets the `selection` given ([start, end]), or else the caret after its text.
+export function focusControlAt(root, index, selection = null) {
   const control = controlsOf(root)[index];
   if (!control) return;
   control.focus();
-  if (control.tagName === "INPUT") control.setSelectionRange(control.value.length, control.value.length);
+  if (control.tagName === "INPUT") control.setSelectionRange(...(selection ?? [control.value.length, control.value.length]));
 }
 
 // Puts the focus into the first field that takes typing, once the window has the keyboard:
