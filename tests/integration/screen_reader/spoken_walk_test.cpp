@@ -242,11 +242,11 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
        {
            // The focus starts in the first field, which the window then says is empty. At the
            // start the reader may drop its own words for the focus when that notification
-           // follows them at once, or on a loaded machine speak them only after the first key
-           // (with the field's text then), so the start waits for the notification alone; every
-           // empty field reached by Tab below is named in the reader's words or the window's,
+           // follows them at once, and on a loaded machine it may drop the notification (Orca
+           // 48 finds it "not showing" by the time it gets to it), so the start, like every
+           // empty field reached by Tab below, is named in the reader's words or the window's,
            // and never heard as its visible "0".
-           {{}, {"IF (A) empty"}},
+           {{}, {named_on_entry("IF (A) entry", "IF (A) empty")}},
            {{alt(XK_r)}, {"No result yet"}},
            // Before the first stop Shift+Tab goes to the last one, and Tab from there comes
            // back into the empty field, which the reader names in its own words: once it has,
@@ -300,7 +300,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
        {"kordap", "grayed", "Set as Result Field", "entry 0", "headings"}},
       {"de_CH.UTF-8",
        {
-           {{}, {"WENN (A) leer"}},
+           {{}, {named_on_entry("WENN (A) entry", "WENN (A) leer")}},
            {{alt(XK_r)}, {"Noch kein Ergebnis"}},
            {{kShiftTab}, {"brelto.ch link"}},
            {{kTab}, {"WENN (A) entry"}, {}, true},
