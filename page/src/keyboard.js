@@ -86,12 +86,14 @@ export function focusedPlace(root) {
   return { index: focusedControlIndex(root), selection };
 }
 
-// A text box gets the `selection` given ([start, end]), or else the caret after its text.
+// A text box gets the `selection` given ([start, end]), or else the caret after its text. The
+// selection is set before the focus, which takes it along: one move of the caret for a screen
+// reader to follow, not two.
 export function focusControlAt(root, index, selection = null) {
   const control = controlsOf(root)[index];
   if (!control) return;
-  control.focus();
   if (control.tagName === "INPUT") control.setSelectionRange(...(selection ?? [control.value.length, control.value.length]));
+  control.focus();
 }
 
 // Puts the focus into the first field that takes typing, once the window has the keyboard:
