@@ -56,8 +56,10 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
   // The label names the box for screen readers; it is not tied to it by `for`, so a click on
   // the label still leaves the focus where it was.
   const labelId = `field-${field}-label`;
+  // `data-result-field` and the `data-part` names are what the high-contrast look picks its
+  // elements by (styles.css); the classes stay free to change.
   return (
-    <div class="flex flex-col gap-1.5 w-full">
+    <div class="flex flex-col gap-1.5 w-full" data-result-field={isCalculated ? "" : undefined}>
       <label id={labelId} class="text-xs font-semibold tracking-wide text-gray-500 dark:text-gray-400 uppercase ml-1">{label}</label>
       <div class="relative">
         <input
@@ -75,6 +77,7 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
           onFocus={onFocus}
         />
         <button
+          data-part="marker"
           tabIndex={-1}
           title={isCalculated ? RESULT_MARKER_TITLE : SET_RESULT_MARKER_TITLE}
           aria-label={isCalculated ? accessibleTexts.isResultField(label) : accessibleTexts.setResultField(label)}
@@ -84,7 +87,7 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
           onClick={() => onSetResult(field)}
         />
         {value === "" && (
-          <span aria-hidden="true" class={isCalculated ? ZERO_RESULT : ZERO_EDITABLE}>
+          <span aria-hidden="true" data-part="zero" class={isCalculated ? ZERO_RESULT : ZERO_EDITABLE}>
             0
           </span>
         )}

@@ -38,7 +38,7 @@ function FieldGrid({ values, result, labels, language, accessibleTexts, onFieldC
       {a}
       <EqualsSign />
       {b}
-      <div class="col-span-3 h-px bg-gradient-to-r from-transparent via-gray-200 dark:via-gray-700 to-transparent my-2" />
+      <div data-part="divider" class="col-span-3 h-px bg-gradient-to-r from-transparent via-gray-200 dark:via-gray-700 to-transparent my-2" />
       {c}
       <EqualsSign />
       {d}
@@ -81,7 +81,7 @@ export function PageShell({ calculator, labels, accessibleTexts, language, theme
   useRiseIn(card);
   return (
     <div class={theme === "dark" ? "dark" : ""} lang={language}>
-      <div class="h-screen overflow-hidden bg-white dark:bg-[#121212] flex flex-col items-center justify-start pt-4 pb-5 px-4 selection:bg-blue-500/30 relative transition-colors duration-300 text-gray-900 dark:text-gray-100">
+      <div data-part="surface" class="h-screen overflow-hidden bg-white dark:bg-[#121212] flex flex-col items-center justify-start pt-4 pb-5 px-4 selection:bg-blue-500/30 relative transition-colors duration-300 text-gray-900 dark:text-gray-100">
         <div ref={card} class="max-w-md w-full relative mb-3">
           <div class="absolute inset-0 bg-gradient-to-tr from-blue-500/5 to-purple-500/5 rounded-3xl blur-3xl -z-10" />
           <div role="main" class="rounded-3xl bg-white dark:bg-[#1e1e1e] backdrop-blur-xl shadow-2xl p-8 border border-black/5 dark:border-white/5 transition-colors duration-300">
