@@ -3,13 +3,17 @@
 // within the page, and the focus kept across a change that re-creates the controls.
 
 // Alt with a letter: GTK gives Alt+letter only to mnemonics (this window has none) and
-// WebKit's editing keys use Ctrl, Shift and the arrows; the desktop keeps Alt with the
-// function keys, Tab, Space and Escape; the screen reader's own keys go with Insert or Caps
-// Lock, or are single letters only outside a field.
+// WebKit's editing keys use Ctrl, Shift and the arrows (its access keys take Alt too, but
+// only for elements that name one, and none does); the desktop keeps Alt with the function
+// keys, Tab, Space and Escape; the screen reader's own keys go with Insert or Caps Lock, or
+// are single letters only outside a field. R speaks the result again, K copies it (C is the
+// third field's).
 export const SHORTCUTS = Object.freeze({
   resultField: Object.freeze({ a: "Alt+A", b: "Alt+B", c: "Alt+C", d: "Alt+D" }),
   theme: "Alt+T",
   language: "Alt+L",
+  sayResult: "Alt+R",
+  copyResult: "Alt+K",
 });
 
 // The ids of the hidden texts that describe each shortcut's control by its keys (the engine
@@ -23,12 +27,15 @@ export const SHORTCUT_DESCRIPTION_IDS = Object.freeze({
 const RESULT_FIELD_CODES = { KeyA: "a", KeyB: "b", KeyC: "c", KeyD: "d" };
 
 // The action a key press asks for: { resultField: key }, { theme: true }, { language: true },
-// or null. The physical key decides, so every keyboard layout uses the same keys.
+// { sayResult: true }, { copyResult: true }, or null. The physical key decides, so every
+// keyboard layout uses the same keys.
 export function shortcutOf({ code, altKey, ctrlKey, metaKey, shiftKey }) {
   if (!altKey || ctrlKey || metaKey || shiftKey) return null;
   if (Object.hasOwn(RESULT_FIELD_CODES, code)) return { resultField: RESULT_FIELD_CODES[code] };
   if (code === "KeyT") return { theme: true };
   if (code === "KeyL") return { language: true };
+  if (code === "KeyR") return { sayResult: true };
+  if (code === "KeyK") return { copyResult: true };
   return null;
 }
 
@@ -52,9 +59,11 @@ function tabStops(root) {
 }
 
 // Keeps Tab and Shift+Tab among the page's own stops: past the last one Tab comes back to the
-// first, instead of leaving the page for the view itself, which has no name of its own.
+// first, and before the first Shift+Tab goes to the last, instead of leaving the page for the
+// view itself, which has no name of its own. The physical key decides: the engine reports
+// Shift+Tab with the key "Unidentified".
 export function wrapTab(event, root) {
-  if (event.key !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) return;
+  if (event.code !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) return;
   const stops = tabStops(root);
   if (stops.length === 0) return;
   const [first, last] = [stops[0], stops[stops.length - 1]];
@@ -70,11 +79,21 @@ export function focusedControlIndex(root) {
   return controlsOf(root).indexOf((root.ownerDocument ?? root).activeElement);
 }
 
-export function focusControlAt(root, index) {
+// The focused control's place with its selection, if it is a text box, for focusControlAt().
+export function focusedPlace(root) {
+  const focused = (root.ownerDocument ?? root).activeElement;
+  const selection = focused?.tagName === "INPUT" ? [focused.selectionStart, focused.selectionEnd] : null;
+  return { index: focusedControlIndex(root), selection };
+}
+
+// A text box gets the `selection` given ([start, end]), or else the caret after its text. The
+// selection is set before the focus, which takes it along: one move of the caret for a screen
+// reader to follow, not two.
+export function focusControlAt(root, index, selection = null) {
   const control = controlsOf(root)[index];
   if (!control) return;
+  if (control.tagName === "INPUT") control.setSelectionRange(...(selection ?? [control.value.length, control.value.length]));
   control.focus();
-  if (control.tagName === "INPUT") control.setSelectionRange(control.value.length, control.value.length);
 }
 
 // Puts the focus into the first field that takes typing, once the window has the keyboard:

@@ -30,13 +30,16 @@ export const LABELS = byLanguage((code) => ({
 // What a screen reader says where the page shows no text of its own, or shows the same English
 // text in every language: the language select's name, each Result marker's name (naming its
 // field by its label), the theme toggle's name, what each keyboard shortcut is called, and the
-// words the window speaks after a change (an empty result, a cleared page, the theme now shown).
+// words the window speaks after a change (an empty result, a cleared page, the theme now shown)
+// or on the result keys (no result yet, the result copied).
 export const ACCESSIBLE_TEXTS = byLanguage((code) => ({
   language: translated(code, "Language"),
   // Translators: {label} is a field's label as this language writes it, such as "IF (A)".
   setResultField: (label) => filled(translated(code, "Set {label} as Result Field"), { label }),
   // Translators: {label} is a field's label as this language writes it, such as "IF (A)".
   isResultField: (label) => filled(translated(code, "{label} is the Result Field"), { label }),
+  // Translators: {label} is a field's label as this language writes it, such as "IF (A)".
+  alreadyResultField: (label) => filled(translated(code, "{label} is already the Result Field"), { label }),
   switchTheme: Object.freeze({
     dark: translated(code, "Switch to Light Mode"),
     light: translated(code, "Switch to Dark Mode"),
@@ -47,6 +50,9 @@ export const ACCESSIBLE_TEXTS = byLanguage((code) => ({
   // Translators: what a screen reader says for a result field that holds nothing.
   empty: translated(code, "empty"),
   cleared: translated(code, "All fields cleared"),
+  noResult: translated(code, "No result yet"),
+  // Translators: {words} is the result as a screen reader speaks it, such as "IS (D) 6".
+  copied: (words) => filled(translated(code, "Copied {words}"), { words }),
 }));
 
 // Each language's own name, as a screen reader speaks the language select's options (the

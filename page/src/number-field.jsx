@@ -33,6 +33,9 @@ const MARKER_BASE = "absolute -right-2 -top-2 w-4 h-4 rounded-full transition-al
 const MARKER_PLAIN = `${MARKER_BASE} bg-gray-300 dark:bg-gray-600 hover:bg-gray-400 dark:hover:bg-gray-500 cursor-pointer scale-100 hover:scale-110`;
 const MARKER_RESULT = `${MARKER_BASE} bg-blue-500 shadow-[0_0_10px_rgba(59,130,246,0.5)] scale-110 cursor-default`;
 
+// The keys that speak and copy the result, named on every field, where they are pressed.
+const RESULT_KEYS = `${SHORTCUTS.sayResult} ${SHORTCUTS.copyResult}`;
+
 const RESULT_MARKER_TITLE = "Result Field";
 const SET_RESULT_MARKER_TITLE = "Set as Result Field";
 
@@ -49,13 +52,16 @@ function reportEdit(box, onChange) {
   onChange(cleaned);
 }
 
+// The id of the label that names a field's box.
+export const fieldLabelId = (field) => `field-${field}-label`;
+
 // `accessibleTexts` is the interface language's row of ACCESSIBLE_TEXTS (labels.js). The
 // marker's description names its shortcut in that language, so that a screen reader does not
-// read the English title in its place.
-export function NumberField({ field, label, value, onChange, isCalculated, onSetResult, tabIndex, accessibleTexts, onFocus }) {
+// read the English title in its place. A new `boxGeneration` makes the text box anew.
+export function NumberField({ field, label, value, onChange, isCalculated, onSetResult, tabIndex, accessibleTexts, onFocus, boxGeneration }) {
   // The label names the box for screen readers; it is not tied to it by `for`, so a click on
   // the label still leaves the focus where it was.
-  const labelId = `field-${field}-label`;
+  const labelId = fieldLabelId(field);
   // `data-result-field` and the `data-part` names are what the high-contrast look picks its
   // elements by (styles.css); the classes stay free to change.
   return (
@@ -63,8 +69,10 @@ export function NumberField({ field, label, value, onChange, isCalculated, onSet
       <label id={labelId} class="text-xs font-semibold tracking-wide text-gray-500 dark:text-gray-400 uppercase ml-1">{label}</label>
       <div class="relative">
         <input
+          key={boxGeneration}
           type="text"
           aria-labelledby={labelId}
+          aria-keyshortcuts={RESULT_KEYS}
           inputmode="decimal"
           value={value}
           readOnly={isCalculated}

@@ -2,6 +2,7 @@
 // the Calculator view's state and hands every action back to it.
 import { useRef } from "preact/hooks";
 
+import { useBoxGenerations } from "./box-generations.js";
 import { Footer } from "./footer.jsx";
 import { announce } from "./host-bridge.js";
 import { ClearIcon } from "./icons.jsx";
@@ -19,9 +20,11 @@ function EqualsSign() {
 // read, so a change of language re-creates the fields for it to read them anew. The reader
 // names an empty field with no text at all, so the window adds that it is empty.
 function FieldGrid({ values, result, labels, language, accessibleTexts, onFieldChange, onSetResult }) {
+  const boxGeneration = useBoxGenerations(result);
   const [a, b, c, d] = FIELD_KEYS.map((key, index) => (
     <NumberField
       key={`${key}-${language}`}
+      boxGeneration={boxGeneration(key)}
       field={key}
       label={labels[key]}
       value={values[key]}

@@ -33,7 +33,9 @@ ShortcutSheet shortcut_sheet(std::string_view language) {
               {text(translated(language, "Look and Language")),
                {{"<Alt>t", text(translated(language, "Switch between dark and light mode"))},
                 {"<Alt>l", text(translated(language, "Switch to the next language"))}}},
-              // The screen reader's own keys, once the page has them, come as a group of their own here.
+              {text(translated(language, "Result")),
+               {{"<Alt>r", text(translated(language, "Say the result again"))},
+                {"<Alt>k", text(translated(language, "Copy the result"))}}},
               {text(translated(language, "Window")),
                {{"<Control>question", text(translated(language, "Show keyboard shortcuts"))},
                 {"<Control>q <Control>w", text(translated(language, "Close the window"))}}},

@@ -21,6 +21,9 @@ GtkWidget* notification_of(GtkWindow* window) {
 void add_view_with_announcer(GtkWindow* window, GtkWidget* view) {
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), view);  // the overlay owns the view
+  // The view's accessible names no parent of its own inside an overlay, so a screen reader that
+  // walks up from the page never reaches the window and cannot say its title.
+  atk_object_set_parent(gtk_widget_get_accessible(view), gtk_widget_get_accessible(overlay));
   GtkWidget* notification = gtk_label_new("");
   atk_object_set_role(gtk_widget_get_accessible(notification), ATK_ROLE_NOTIFICATION);
   // Read, never seen: fully transparent and passing every pointer event on to the view.

@@ -165,6 +165,21 @@ TEST_F(Calculator, StartsInTheFirstBoxAndTabVisitsTheOtherEditableBoxesThenClear
   EXPECT_EQ(visited, (std::vector<std::string>{"\"b\"", "\"c\"", "\"Clear all\""}));
 }
 
+// The Tab order wraps both ways, and after each wrap the keys typed reach the field: before
+// the first field Shift+Tab goes to the last stop, the maker's link, and Tab from there comes
+// back into the first field (whose box is made anew meanwhile, for the screen reader's sake).
+TEST_F(Calculator, TabWrapsBothWaysAndTypingReachesTheFieldItComesBackTo) {
+  ASSERT_TRUE(host.wait_for("document.activeElement === document.querySelector('#root input')"));
+  for (const char* typed : {"2", "4"}) {
+    host.press_key(GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+    EXPECT_EQ(focused(), "\"A\"");
+    host.press_key(GDK_KEY_Tab);
+    EXPECT_EQ(focused(), "\"a\"");
+    host.type(typed);
+  }
+  EXPECT_EQ(values(), R"(["24","","",""])");
+}
+
 TEST_F(Calculator, ClearEmptiesEveryFieldAndFreesTheResultField) {
   type_into('a', "2");
   type_into('b', "4");

@@ -240,6 +240,44 @@ TEST_F(Clipboard, ACopyOfNothingLeavesTheClipboardAsItWas) {
   EXPECT_EQ(values(host), R"(["3","","",""])");
 }
 
+// Alt+K copies the result from wherever the focus is, and changes nothing on the page; with no
+// result yet the clipboard keeps what it had.
+TEST_F(Clipboard, TheCopyKeyPutsTheResultThereFromAnywhereAndChangesNothing) {
+  offer_from_another_program("what the user had");
+  focus(host, 'a');
+  host.press_key(GDK_KEY_k, GDK_MOD1_MASK);
+  EXPECT_EQ(clipboard_text(), "what the user had");
+
+  type_into(host, 'a', "3");
+  type_into(host, 'b', "1");
+  type_into(host, 'c', "1");
+  const std::string page = values(host);
+  const std::string result = box_value('d');
+  ASSERT_NE(result, "");
+  const struct {
+    const char* where;
+    std::function<void()> focus;
+  } places[] = {
+      {"an editable field, with its text selected",
+       [&] {
+         calculator_page::focus(host, 'b');
+         host.press_key(GDK_KEY_a, GDK_CONTROL_MASK);
+       }},
+      {"the page", [&] { host.click("#root h1"); }},
+      {"the Result field", [&] { host.click(box('d')); }},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.where);
+    offer_from_another_program("what the user had");
+    place.focus();
+    host.press_key(GDK_KEY_k, GDK_MOD1_MASK);
+    EXPECT_TRUE(pump_until([&] { return clipboard_text() == result; }))
+        << "the clipboard holds " << clipboard_text().value_or("no text");
+    EXPECT_EQ(values(host), page);
+    EXPECT_EQ(host.eval("document.querySelector(`" + box('d') + "`).readOnly"), "true");
+  }
+}
+
 // Each text is pasted into an empty field; the field keeps what a person means by it where it
 // reads as one number, and else what the cleaning of edits leaves.
 TEST_F(Clipboard, APastedNumberGoesInAsTheNumberItIs) {

@@ -85,7 +85,7 @@ struct LanguageCase {
   int steps;  // down the language select, from the language before
   std::string language;
   std::string window_title;
-  std::vector<std::string> window_key_titles;  // Alt+T, Alt+L, Ctrl+?, Ctrl+Q/W
+  std::vector<std::string> window_key_titles;  // Alt+T, Alt+L, Alt+R, Alt+K, Ctrl+?, Ctrl+Q/W
 };
 
 TEST(ShortcutsWindow, CtrlQuestionMarkListsEveryKeyInThePageLanguageAndEscapeLeavesThePageAsItWas) {
@@ -93,13 +93,13 @@ TEST(ShortcutsWindow, CtrlQuestionMarkListsEveryKeyInThePageLanguageAndEscapeLea
       {0,
        "en",
        "Keyboard Shortcuts",
-       {"Switch between dark and light mode", "Switch to the next language", "Show keyboard shortcuts",
-        "Close the window"}},
+       {"Switch between dark and light mode", "Switch to the next language", "Say the result again", "Copy the result",
+        "Show keyboard shortcuts", "Close the window"}},
       {1,
        "de",
        "Tastenkürzel",
-       {"Zwischen dunklem und hellem Modus wechseln", "Zur nächsten Sprache wechseln", "Tastenkürzel anzeigen",
-        "Fenster schließen"}},
+       {"Zwischen dunklem und hellem Modus wechseln", "Zur nächsten Sprache wechseln", "Ergebnis noch einmal vorlesen",
+        "Ergebnis kopieren", "Tastenkürzel anzeigen", "Fenster schließen"}},
   };
   HostSession host;
   for (const LanguageCase& c : cases) {
@@ -125,13 +125,14 @@ TEST(ShortcutsWindow, CtrlQuestionMarkListsEveryKeyInThePageLanguageAndEscapeLea
       const std::string name = host.eval("document.querySelector(`" + calculator_page::marker(key) + "`).ariaLabel");
       expected.push_back({std::string("<Alt>") + key, name.substr(1, name.size() - 2)});
     }
-    const std::vector<std::string> window_keys = {"<Alt>t", "<Alt>l", "<Control>question", "<Control>q <Control>w"};
+    const std::vector<std::string> window_keys = {
+        "<Alt>t", "<Alt>l", "<Alt>r", "<Alt>k", "<Control>question", "<Control>q <Control>w"};
     for (std::size_t i = 0; i < window_keys.size(); ++i) expected.push_back({window_keys[i], c.window_key_titles[i]});
     EXPECT_EQ(listed, expected);
     // Every key the page announces on its controls is among them.
     const std::string page_keys =
         host.eval("[...document.querySelectorAll('[aria-keyshortcuts]')].map(e => e.ariaKeyShortcuts).join(' ')");
-    for (const char key : std::string("abcdtl")) {
+    for (const char key : std::string("abcdtlrk")) {
       EXPECT_NE(page_keys.find(std::string("Alt+") + static_cast<char>(g_ascii_toupper(key))), std::string::npos);
     }
 

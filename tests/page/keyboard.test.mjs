@@ -6,13 +6,16 @@ import { LANGUAGES } from "../../page/src/labels.js";
 
 const press = (code, modifiers = {}) => ({ code, altKey: false, ctrlKey: false, metaKey: false, shiftKey: false, ...modifiers });
 
-test("Alt with A to D, T or L asks for its action; any other modifier or key asks for none", () => {
+test("Alt with A to D, T, L, R or K asks for its action; any other modifier or key asks for none", () => {
   const cases = [
     [press("KeyA", { altKey: true }), { resultField: "a" }],
     [press("KeyD", { altKey: true }), { resultField: "d" }],
     [press("KeyT", { altKey: true }), { theme: true }],
     [press("KeyL", { altKey: true }), { language: true }],
+    [press("KeyR", { altKey: true }), { sayResult: true }],
+    [press("KeyK", { altKey: true }), { copyResult: true }],
     [press("KeyA"), null],
+    [press("KeyR"), null],
     [press("KeyE", { altKey: true }), null],
     [press("KeyB", { altKey: true, shiftKey: true }), null], // the screen reader's lists in browse mode
     [press("KeyT", { altKey: true, ctrlKey: true }), null], // the desktop's terminal
@@ -29,6 +32,8 @@ test("the announced shortcuts are the keys that act", () => {
   }
   assert.deepEqual(shortcutOf(press(`Key${SHORTCUTS.theme.at(-1)}`, { altKey: true })), { theme: true });
   assert.deepEqual(shortcutOf(press(`Key${SHORTCUTS.language.at(-1)}`, { altKey: true })), { language: true });
+  assert.deepEqual(shortcutOf(press(`Key${SHORTCUTS.sayResult.at(-1)}`, { altKey: true })), { sayResult: true });
+  assert.deepEqual(shortcutOf(press(`Key${SHORTCUTS.copyResult.at(-1)}`, { altKey: true })), { copyResult: true });
 });
 
 test("the language key goes through every language in the select's order and round again", () => {

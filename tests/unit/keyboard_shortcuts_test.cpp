@@ -22,8 +22,16 @@ std::vector<std::string> accelerators_of(const ShortcutSheet& sheet) {
 // Every language lists the same keys, each with a text of its own: no row left in English.
 TEST(KeyboardShortcuts, EveryLanguageListsEveryKeyInItsOwnWords) {
   const ShortcutSheet english = shortcut_sheet("en");
-  const std::vector<std::string> keys = {
-      "<Alt>a", "<Alt>b", "<Alt>c", "<Alt>d", "<Alt>t", "<Alt>l", "<Control>question", "<Control>q <Control>w"};
+  const std::vector<std::string> keys = {"<Alt>a",
+                                         "<Alt>b",
+                                         "<Alt>c",
+                                         "<Alt>d",
+                                         "<Alt>t",
+                                         "<Alt>l",
+                                         "<Alt>r",
+                                         "<Alt>k",
+                                         "<Control>question",
+                                         "<Control>q <Control>w"};
   EXPECT_EQ(accelerators_of(english), keys);
   for (const std::string& language : test::translated_languages()) {
     SCOPED_TRACE(language);

@@ -234,12 +234,23 @@ TEST(ScreenReader, AnnouncesEachComputedResultPolitelyInTheResultFieldsWords) {
   type_into(fields[2].get(), "3");
   EXPECT_TRUE(pump_until([&] { return text_of(region) == "IS (D) 6"; })) << text_of(region);
 
-  // The Result field is read-only; the others stay editable.
-  for (int i = 0; i < 4; ++i) {
-    const bool is_result = i == 3;
-    EXPECT_EQ(has_state(fields[i].get(), ATSPI_STATE_READ_ONLY), is_result) << name_of(fields[i].get());
-    EXPECT_EQ(has_state(fields[i].get(), ATSPI_STATE_EDITABLE), !is_result) << name_of(fields[i].get());
-  }
+  // The Result field is read-only; the others stay editable. A box typed in is made anew once
+  // the focus has left it, so the fields are read again until they are.
+  std::string states;
+  const bool as_expected = pump_until([&] {
+    states.clear();
+    bool right = true;
+    const std::vector<Accessible> now = with_role(program.tree(), ATSPI_ROLE_ENTRY);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      const bool is_result = i == 3;
+      const bool read_only = has_state(now[i].get(), ATSPI_STATE_READ_ONLY);
+      const bool editable = has_state(now[i].get(), ATSPI_STATE_EDITABLE);
+      right = right && read_only == is_result && editable == !is_result;
+      states += name_of(now[i].get()) + (read_only ? " read-only" : "") + (editable ? " editable" : "") + "; ";
+    }
+    return right && now.size() == 4;
+  });
+  EXPECT_TRUE(as_expected) << states;
 }
 
 }  // namespace

@@ -65,16 +65,19 @@ class ScreenReader {
     return texts;
   }
 
-  // Waits until an utterance after the first `from` ones holds any of `words`; its index, or
-  // nothing.
-  std::optional<std::size_t> wait_for(std::size_t from, const std::vector<std::string>& words) const {
+  // Waits until an utterance after the first `from` ones holds all the words of any one of
+  // `alternatives`; its index, or nothing.
+  std::optional<std::size_t> wait_for(std::size_t from,
+                                      const std::vector<std::vector<std::string>>& alternatives) const {
     std::optional<std::size_t> found;
     pump_until(
         [&] {
           const std::vector<std::string> texts = spoken();
           for (std::size_t i = from; i < texts.size() && !found; ++i) {
-            for (const std::string& text : words) {
-              if (texts[i].find(text) != std::string::npos) found = i;
+            for (const std::vector<std::string>& words : alternatives) {
+              const bool all = std::ranges::all_of(
+                  words, [&](const std::string& text) { return texts[i].find(text) != std::string::npos; });
+              if (all) found = i;
             }
           }
           return found.has_value();
@@ -97,28 +100,45 @@ struct Key {
 const Key kTab{XK_Tab};
 const Key kShiftTab{XK_Tab, {XK_Shift_L}};
 const Key kReturn{XK_Return};
+// The reader's where-am-I, and its title command (with its modifier, Insert).
+const Key kWhereAmI{XK_KP_Enter};
+const Key kTitle{XK_KP_Enter, {XK_Insert}};
 Key alt(unsigned long keysym) { return {keysym, {XK_Alt_L}}; }
 
-// Words the reader must speak: one text, or any one of several.
+// Words the reader must speak: one text, or any one of several, each of which may be a few
+// words that one utterance holds together.
 struct Heard {
-  Heard(const char* text) : any_of{text} {}
-  Heard(std::string text) : any_of{std::move(text)} {}
-  std::vector<std::string> any_of;
+  Heard(const char* text) : any_of{{text}} {}
+  Heard(std::string text) : any_of{{std::move(text)}} {}
+  explicit Heard(std::vector<std::vector<std::string>> alternatives) : any_of(std::move(alternatives)) {}
+  std::vector<std::vector<std::string>> any_of;
 };
+
+// A field that holds text, as the reader speaks it when the focus enters it: its name and its
+// text in one utterance, in whatever words the reader's release puts around them. Orca 48 may
+// read only the text: its where-am-I leaves the name of an editable page field out (its speech
+// generator finds no label for a field it takes for the context it was in), and on a Tab from
+// browse mode, or on a loaded machine from another field too, it takes the field's caret,
+// which the engine reports before the focus while its software drawing catches up, for the
+// focus and reads the selection alone. The field's text, which no other field holds, then
+// shows that the reader is in that field.
+Heard field(const std::string& name, const std::string& text) { return Heard({{name, " " + text}, {text}}); }
 
 // An empty field that Tab enters is heard by its name: in the reader's words for the focus
 // ("IS (B) entry") or in the window's notification that it is empty ("IS (B) empty"). On a
 // loaded machine the reader (Orca 48) may drop its own words when the notification follows
 // them at once.
 Heard named_on_entry(const std::string& reader_words, const std::string& window_words) {
-  Heard heard(reader_words);
-  heard.any_of.push_back(window_words);
-  return heard;
+  return Heard({{reader_words}, {window_words}});
 }
 
 std::string quoted(const Heard& heard) {
   std::string all;
-  for (const std::string& text : heard.any_of) all += (all.empty() ? "\"" : " or \"") + text + "\"";
+  for (const std::vector<std::string>& words : heard.any_of) {
+    std::string together;
+    for (const std::string& text : words) together += (together.empty() ? "" : "\" with \"") + text;
+    all += (all.empty() ? "\"" : " or \"") + together + "\"";
+  }
   return all;
 }
 
@@ -129,6 +149,11 @@ struct Step {
   std::vector<Key> keys;
   std::vector<Heard> words;
   std::vector<std::string> unheard = {};
+  // The keys take the focus from a control the reader browses (the link) into a field. A
+  // reader that names its modes (Orca 48: "Browse mode" on the link) holds on to the keys it
+  // browses with until it has said "Focus mode", and takes a key typed before that for its own
+  // (so would a user typing that fast), so the walk waits for those words before it types on.
+  bool into_focus_mode = false;
 };
 
 struct Walk {
@@ -168,6 +193,14 @@ void walk(const ScreenReader& reader, const Walk& walk) {
                       << said(reader.spoken(), from) << program.standard_error();
       next = std::max(next, *at + 1);
     }
+    const std::vector<std::string> texts = reader.spoken();
+    const bool names_modes = std::ranges::find(texts.begin() + before_start, texts.end(), "Browse mode") != texts.end();
+    if (step.into_focus_mode && names_modes) {
+      const std::optional<std::size_t> at = reader.wait_for(from, {{"Focus mode"}});
+      ASSERT_TRUE(at) << walk.locale << ": never heard \"Focus mode\"; heard since the step before:\n"
+                      << said(reader.spoken(), from);
+      next = std::max(next, *at + 1);
+    }
     from = next;
   }
   const std::vector<std::string> texts = reader.spoken();
@@ -193,30 +226,58 @@ std::vector<Key> typed(const std::string& digits) {
   return keys;
 }
 
+// Forty nines typed after the 3 in the third field: 4 x 3.99...9e40 / 2 is 8e+40.
+const std::string kNines(40, '9');
+const std::string kThird = "3" + kNines;
+
 TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLanguage) {
   const ScreenReader reader;
   ASSERT_TRUE(reader.running()) << "the screen reader did not start";
-  // A field that holds text is selected as Tab enters it, and the reader then may speak the
-  // selection alone: the walk enters fields by Tab only while they are empty.
   const Walk walks[] = {
       {"C.UTF-8",
        {
            // The focus starts in the first field, which the window then says is empty. At the
            // start the reader may drop its own words for the focus when that notification
-           // follows them at once, or on a loaded machine speak them only after the first key
-           // (with the field's text then), so the start waits for the notification alone; every
-           // empty field reached by Tab below is named in the reader's words or the window's,
+           // follows them at once, and on a loaded machine it may drop the notification (Orca
+           // 48 finds it "not showing" by the time it gets to it), so the start, like every
+           // empty field reached by Tab below, is named in the reader's words or the window's,
            // and never heard as its visible "0".
-           {{}, {"IF (A) empty"}},
+           {{}, {named_on_entry("IF (A) entry", "IF (A) empty")}},
+           {{alt(XK_r)}, {"No result yet"}},
+           // Before the first stop Shift+Tab goes to the last one, and Tab from there comes
+           // back into the empty field, which the reader names in its own words: once it has,
+           // the digits typed next are the field's and never its own keys (no "headings"
+           // below); a key typed before would be taken by the reader still on the link.
+           {{kShiftTab}, {"brelto.ch link"}},
+           {{kTab}, {"IF (A) entry"}, {}, true},
            {typed("2"), {"2"}},
            {{kTab}, {named_on_entry("IS (B) entry", "IS (B) empty")}},
            {typed("4"), {"4"}},
            {{kTab}, {named_on_entry("THEN (C) entry", "THEN (C) empty")}},
            // The result, spoken while the focus stays in the field typed in.
            {typed("3"), {"IS (D) 6"}},
+           // Keys faster than the reader speaks: the result after the last one is heard.
+           {typed(kNines), {"IS (D) 8e+40"}},
+           {{alt(XK_r)}, {"IS (D) 8e+40"}},
+           {{alt(XK_k)}, {"Copied IS (D) 8e+40"}},
+           // Back through fields that hold text, then forth into the one typed in last: each
+           // is heard by its name and text, and where-am-I reads the last. (The title command
+           // comes between, as the reader takes the same key pressed twice for another command.)
+           {{kShiftTab}, {field("IS (B)", "4")}},
+           {{kShiftTab}, {field("IF (A)", "2")}},
+           {{kShiftTab}, {"brelto.ch link"}},
+           {{kTab}, {field("IF (A)", "2")}},
+           {{kTab}, {field("IS (B)", "4")}},
+           {{kTitle}, {"breltoZIRFO"}},
+           {{kTab}, {field("THEN (C)", kThird)}},
+           {{kWhereAmI}, {field("THEN (C)", kThird)}},
            {{alt(XK_b)}, {"IS (B) is the Result Field, IS (B) 4"}},
+           {{alt(XK_b)}, {"IS (B) is already the Result Field, IS (B) 4"}},
+           // The field that was the Result field takes typing again and is heard so; the
+           // words of the key before came once and never again.
+           {{kTab}, {field("IS (D)", "8e+40")}, {"already", "read only"}},
            {{alt(XK_t)}, {"Light mode"}},
-           {{kTab, kTab}, {button("Clear all")}},
+           {{kTab}, {button("Clear all")}},
            {{kReturn}, {"All fields cleared"}},
            // The new language by its own name, then every control by its new name.
            {{alt(XK_l)}, {"Deutsch"}},
@@ -230,19 +291,36 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
        },
        // The view itself, which has no name of its own, is never a stop of its own: neither at
        // the start nor in the Tab cycle is it heard ("grayed"). Nor is an empty field heard as
-       // the "0" it shows.
-       {"kordap", "grayed", "Set as Result Field", "entry 0"}},
+       // the "0" it shows, nor a digit typed into a field taken for the reader's key that
+       // moves to a heading.
+       {"kordap", "grayed", "Set as Result Field", "entry 0", "headings"}},
       {"de_CH.UTF-8",
        {
-           {{}, {"WENN (A) leer"}},
+           {{}, {named_on_entry("WENN (A) entry", "WENN (A) leer")}},
+           {{alt(XK_r)}, {"Noch kein Ergebnis"}},
+           {{kShiftTab}, {"brelto.ch link"}},
+           {{kTab}, {"WENN (A) entry"}, {}, true},
            {typed("2"), {"2"}},
            {{kTab}, {named_on_entry("IST (B) entry", "IST (B) leer")}},
            {typed("4"), {"4"}},
            {{kTab}, {named_on_entry("DANN (C) entry", "DANN (C) leer")}},
            {typed("3"), {"IST (D) 6"}},
+           {typed(kNines), {"IST (D) 8e+40"}},
+           {{alt(XK_r)}, {"IST (D) 8e+40"}},
+           {{alt(XK_k)}, {"Kopiert: IST (D) 8e+40"}},
+           {{kShiftTab}, {field("IST (B)", "4")}},
+           {{kShiftTab}, {field("WENN (A)", "2")}},
+           {{kShiftTab}, {"brelto.ch link"}},
+           {{kTab}, {field("WENN (A)", "2")}},
+           {{kTab}, {field("IST (B)", "4")}},
+           {{kTitle}, {"breltoZIRFO"}},
+           {{kTab}, {field("DANN (C)", kThird)}},
+           {{kWhereAmI}, {field("DANN (C)", kThird)}},
            {{alt(XK_b)}, {"IST (B) ist das Ergebnisfeld, IST (B) 4"}},
+           {{alt(XK_b)}, {"IST (B) ist bereits das Ergebnisfeld, IST (B) 4"}},
+           {{kTab}, {field("IST (D)", "8e+40")}, {"bereits", "read only"}},
            {{alt(XK_t)}, {"Heller Modus"}},
-           {{kTab, kTab}, {button("Alles l\u00f6schen")}},
+           {{kTab}, {button("Alles l\u00f6schen")}},
            {{kReturn}, {"Alle Felder gel\u00f6scht"}},
            {{alt(XK_l)}, {"Fran\u00e7ais"}},
            {{kTab}, {"brelto.ch link"}},
@@ -253,7 +331,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {button("Tout effacer")}},
        },
        // Nothing the page shows in English is heard in German, nor an empty field as its "0".
-       {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "entry 0"}},
+       {"kordap", "grayed", "IF (A)", "Result Field", "Switch to", "Light mode", "Clear all", "entry 0", "headings"}},
   };
   for (const Walk& w : walks) walk(reader, w);
 }
