@@ -58,12 +58,26 @@ function tabStops(root) {
   return [...positive, ...stops.filter((control) => control.tabIndex === 0)];
 }
 
+// Tab or Shift+Tab, by the physical key: the engine reports Shift+Tab with the key
+// "Unidentified".
+const isTabMove = (event) => event.code === "Tab" && !event.altKey && !event.ctrlKey && !event.metaKey;
+
+// The stop that Tab or Shift+Tab goes to from the stop it is pressed on, the wrap below
+// included; null for another key, or from a control outside the Tab order.
+export function tabDestination(event, root) {
+  if (!isTabMove(event)) return null;
+  const stops = tabStops(root);
+  const from = stops.indexOf(event.target);
+  if (from < 0) return null;
+  return stops[(from + (event.shiftKey ? stops.length - 1 : 1)) % stops.length];
+}
+
 // Keeps Tab and Shift+Tab among the page's own stops: past the last one Tab comes back to the
 // first, and before the first Shift+Tab goes to the last, instead of leaving the page for the
-// view itself, which has no name of its own. The physical key decides: the engine reports
-// Shift+Tab with the key "Unidentified".
+// view itself, which has no name of its own. A move that the page already took in hand is left
+// alone.
 export function wrapTab(event, root) {
-  if (event.code !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) return;
+  if (!isTabMove(event) || event.defaultPrevented) return;
   const stops = tabStops(root);
   if (stops.length === 0) return;
   const [first, last] = [stops[0], stops[stops.length - 1]];
@@ -73,10 +87,14 @@ export function wrapTab(event, root) {
   target.focus();
 }
 
-// The focused control's place among the page's controls, or -1; after the controls were
-// re-created, focusControlAt() puts the focus back on the one in the same place.
+// A control's place among the page's controls, or -1; after the controls were re-created,
+// focusControlAt() puts the focus on the one in the same place.
+export function controlIndex(root, control) {
+  return controlsOf(root).indexOf(control);
+}
+
 export function focusedControlIndex(root) {
-  return controlsOf(root).indexOf((root.ownerDocument ?? root).activeElement);
+  return controlIndex(root, (root.ownerDocument ?? root).activeElement);
 }
 
 // The focused control's place with its selection, if it is a text box, for focusControlAt().

@@ -167,7 +167,8 @@ TEST_F(Calculator, StartsInTheFirstBoxAndTabVisitsTheOtherEditableBoxesThenClear
 
 // The Tab order wraps both ways, and after each wrap the keys typed reach the field: before
 // the first field Shift+Tab goes to the last stop, the maker's link, and Tab from there comes
-// back into the first field (whose box is made anew meanwhile, for the screen reader's sake).
+// back into the first field (into a box made anew, for the screen reader's sake), with its
+// text selected as any Tab into a field selects it.
 TEST_F(Calculator, TabWrapsBothWaysAndTypingReachesTheFieldItComesBackTo) {
   ASSERT_TRUE(host.wait_for("document.activeElement === document.querySelector('#root input')"));
   for (const char* typed : {"2", "4"}) {
@@ -177,7 +178,12 @@ TEST_F(Calculator, TabWrapsBothWaysAndTypingReachesTheFieldItComesBackTo) {
     EXPECT_EQ(focused(), "\"a\"");
     host.type(typed);
   }
-  EXPECT_EQ(values(), R"(["24","","",""])");
+  EXPECT_EQ(values(), R"(["4","","",""])");
+  host.press_key(GDK_KEY_Tab);
+  host.type("7");
+  host.press_key(GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+  host.type("5");
+  EXPECT_EQ(values(), R"(["5","7","",""])");
 }
 
 TEST_F(Calculator, ClearEmptiesEveryFieldAndFreesTheResultField) {
