@@ -234,8 +234,8 @@ TEST(ScreenReader, AnnouncesEachComputedResultPolitelyInTheResultFieldsWords) {
   type_into(fields[2].get(), "3");
   EXPECT_TRUE(pump_until([&] { return text_of(region) == "IS (D) 6"; })) << text_of(region);
 
-  // The Result field is read-only; the others stay editable. A box typed in is made anew once
-  // the focus has left it, so the fields are read again until they are.
+  // The Result field is read-only; the others stay editable. A field's box is made anew as the
+  // keyboard comes back into it, so the fields are read again until they are.
   std::string states;
   const bool as_expected = pump_until([&] {
     states.clear();
