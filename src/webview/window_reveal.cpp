@@ -81,8 +81,9 @@ void on_report(WebKitUserContentManager*, WebKitJavascriptResult* message, gpoin
 }
 
 // Once the load has ended, the page's reports have arrived or never will: they come before the
-// answer to a question asked after them. A page that reports nothing (its scripts do not run, or the document never got
-// parsed) shows as it is, with no bound on the time a loaded machine may take.
+// answer to a question asked after them. A page that reports nothing (its scripts do not run,
+// or the document never got parsed) shows as it is, with no bound on the time a loaded machine
+// may take.
 void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED || !reveal_of(ZIRFO_WEB_VIEW(web_view)).pending) return;
   // A view that runs no script has a page that reports nothing, and WebKitGTK 2.54 may leave the

@@ -24,10 +24,9 @@ struct Reveal {
 // not in). A script of the window's own, out of the page's reach, watches the page and reports
 // through the command transport, as the window commands below, checked against that script's
 // grants (the page has none of them); a page that never reports still gets its window once its
-// load has ended. `focus` presents the window and
-// gives the view the keyboard. From before the window shows, the title bar and borders that GTK
-// draws follow the page's colour scheme, through every theme switch. The view must sit in its
-// window and carry its bridge.
+// load has ended. `focus` presents the window and gives the view the keyboard. From before the
+// window shows, the title bar and borders that GTK draws follow the page's colour scheme,
+// through every theme switch. The view must sit in its window and carry its bridge.
 void reveal_when_page_is_ready(ZirfoWebView* view, bool focus);
 
 // The title bar and borders that GTK draws in the page's scheme.
