@@ -8,6 +8,7 @@ import { focusControlAt, focusFirstFieldOnceFocused, focusedControlIndex, nextLa
 import { ACCESSIBLE_TEXTS, LABELS, LANGUAGES, LANGUAGE_NAMES } from "./labels.js";
 import { PageShell } from "./page-shell.jsx";
 import { loadPreferences, oppositeTheme, storeLanguage, storeTheme } from "./preferences.js";
+import { followReaderCaret } from "./reader-caret.js";
 import { clearAll, initialState, selectResultField, setFieldText } from "./solver.js";
 
 // Each dispatched change is a function of the current state that already includes the
@@ -76,6 +77,7 @@ export function Calculator({ storage, systemLanguage }) {
     storeLanguage(storage, language);
     storeTheme(storage, theme);
     focusFirstFieldOnceFocused(document);
+    return followReaderCaret(document);
   }, []);
 
   // A change of language re-creates the named controls, so that a screen reader reads their

@@ -218,6 +218,65 @@ void type_into(AtspiAccessible* field, const std::string& text) {
   ASSERT_TRUE(pump_until([&] { return text_of(field) == text; })) << name_of(field) << ": " << text_of(field);
 }
 
+// Puts the focus on a control as Tab or a screen reader's own navigation does.
+void focus_on(AtspiAccessible* control) {
+  const GRefPtr<AtspiComponent> component =
+      GRefPtr<AtspiComponent>::adopt(atspi_accessible_get_component_iface(control));
+  ASSERT_TRUE(atspi_component_grab_focus(component.get(), nullptr)) << name_of(control);
+  ASSERT_TRUE(pump_until([&] { return has_state(control, ATSPI_STATE_FOCUSED); })) << name_of(control);
+}
+
+// Moves the screen reader's caret into a node's text, as its browse keys (next heading, next
+// link) do, and leaves the focus to the page.
+void put_reader_caret_in(AtspiAccessible* node) {
+  const GRefPtr<AtspiText> text = GRefPtr<AtspiText>::adopt(atspi_accessible_get_text_iface(node));
+  ASSERT_TRUE(text) << name_of(node) << " has no text";
+  ASSERT_TRUE(atspi_text_set_caret_offset(text.get(), 1, nullptr)) << name_of(node);
+}
+
+void press(guint keyval) {
+  GUniquePtr<GError> error;
+  atspi_generate_keyboard_event(keyval, nullptr, ATSPI_KEY_SYM, out_ptr(error));
+  ASSERT_EQ(error, nullptr) << error->message;
+}
+
+Accessible named(const std::vector<Accessible>& nodes, AtspiRole role, const std::string& name) {
+  for (const Accessible& node : with_role(nodes, role)) {
+    if (name_of(node.get()) == name) return node;
+  }
+  return {};
+}
+
+TEST(ScreenReader, ReturnActsWhereTheReadersOwnNavigationWentOrOnNothing) {
+  ReadProgram program("C.UTF-8");
+  const std::vector<Accessible> tree = program.tree();
+  const std::vector<Accessible> fields = with_role(tree, ATSPI_ROLE_ENTRY);
+  type_into(fields[0].get(), "2");
+  type_into(fields[1].get(), "4");
+  type_into(fields[2].get(), "3");
+  ASSERT_TRUE(pump_until([&] { return text_of(fields[3].get()) == "6"; })) << text_of(fields[3].get());
+  const Accessible clear = named(tree, ATSPI_ROLE_PUSH_BUTTON, "Clear all");
+  const Accessible link = named(tree, ATSPI_ROLE_LINK, "brelto.ch");
+  const Accessible heading = named(tree, ATSPI_ROLE_HEADING, "breltoZIRFO");
+  ASSERT_TRUE(clear && link && heading);
+
+  // The reader goes from Clear to the link: the link takes the focus.
+  focus_on(clear.get());
+  put_reader_caret_in(link.get());
+  EXPECT_TRUE(pump_until([&] { return has_state(link.get(), ATSPI_STATE_FOCUSED); }));
+
+  // The reader goes from Clear to the heading: Return there acts on nothing. Tab then reaches
+  // the link (the stop after Clear), which shows that the Return before it was handled.
+  focus_on(clear.get());
+  put_reader_caret_in(heading.get());
+  press(GDK_KEY_Return);
+  press(GDK_KEY_Tab);
+  EXPECT_TRUE(pump_until([&] { return has_state(link.get(), ATSPI_STATE_FOCUSED); }));
+  for (const auto& [field, text] : {std::pair{0, "2"}, {1, "4"}, {2, "3"}, {3, "6"}}) {
+    EXPECT_EQ(text_of(with_role(program.tree(), ATSPI_ROLE_ENTRY)[field].get()), text);
+  }
+}
+
 TEST(ScreenReader, AnnouncesEachComputedResultPolitelyInTheResultFieldsWords) {
   ReadProgram program("C.UTF-8");
   const std::vector<Accessible> tree = program.tree();

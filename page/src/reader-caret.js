@@ -1,0 +1,49 @@
+// The focus follows a screen reader's own navigation where the page can see it. The reader's
+// browse keys (its keys for the next heading, the next link…) move its caret, and with it the
+// page's selection, and may leave the focus where it was; Return or Space then goes to the
+// focused control: after a Tab to Clear, a Return pressed on the heading the reader had gone to
+// would empty every field. So when the selection comes into the link (or another control with
+// text of its own), that control takes the focus; when it goes into plain text, Return and Space
+// act on nothing until the focus moves. The engine gives a button or the select no text to put
+// a caret in, so a reader that goes there moves the focus itself or leaves no trace at all.
+// While a field has the focus the selection is the field's own, and the page's own focus moves
+// leave no selection behind, so neither is taken for the reader's.
+const CONTROLS = "button, a[href], select";
+const ACTIVATING_KEYS = ["Enter", "NumpadEnter", "Space"];
+
+// The element the selection starts in or, where it starts between an element's children, the
+// child after it.
+function elementAtSelection(selection) {
+  const node = selection.anchorNode;
+  if (node.nodeType !== Node.ELEMENT_NODE) return node.parentElement;
+  return node.childNodes[selection.anchorOffset] ?? node;
+}
+
+// Starts following; returns how to stop.
+export function followReaderCaret(document) {
+  // The reader's caret left the focused control.
+  let elsewhere = false;
+  const onSelectionChange = () => {
+    const focused = document.activeElement;
+    if (!focused?.matches(CONTROLS)) return;
+    const selection = document.getSelection();
+    if (!selection || selection.rangeCount === 0) return;
+    const control = elementAtSelection(selection)?.closest(CONTROLS) ?? null;
+    if (control && control !== focused) control.focus();
+    elsewhere = control === null;
+  };
+  const onFocusIn = () => {
+    elsewhere = false;
+  };
+  const onKeyDown = (event) => {
+    if (elsewhere && ACTIVATING_KEYS.includes(event.code)) event.preventDefault();
+  };
+  document.addEventListener("selectionchange", onSelectionChange);
+  document.addEventListener("focusin", onFocusIn);
+  document.addEventListener("keydown", onKeyDown, true);
+  return () => {
+    document.removeEventListener("selectionchange", onSelectionChange);
+    document.removeEventListener("focusin", onFocusIn);
+    document.removeEventListener("keydown", onKeyDown, true);
+  };
+}
