@@ -100,6 +100,9 @@ struct Key {
 const Key kTab{XK_Tab};
 const Key kShiftTab{XK_Tab, {XK_Shift_L}};
 const Key kReturn{XK_Return};
+// The reader's keys for the next heading and the next button, outside a field.
+const Key kNextHeading{XK_h};
+const Key kNextButton{XK_b};
 // The reader's where-am-I, and its title command (with its modifier, Insert).
 const Key kWhereAmI{XK_KP_Enter};
 const Key kTitle{XK_KP_Enter, {XK_Insert}};
@@ -154,6 +157,11 @@ struct Step {
   // browses with until it has said "Focus mode", and takes a key typed before that for its own
   // (so would a user typing that fast), so the walk waits for those words before it types on.
   bool into_focus_mode = false;
+  // The keys are the reader's own navigation to a button. Only a reader that names its modes
+  // (Orca 48) moves the focus there too; Orca 43 moves only its caret, which the engine cannot
+  // put into a button (a button has no text of its own to the accessibility interface), so the
+  // page never learns where it went, and the step is left out.
+  bool where_reader_moves_focus = false;
 };
 
 struct Walk {
@@ -167,6 +175,12 @@ std::string said(const std::vector<std::string>& texts, std::size_t from) {
   std::string all;
   for (std::size_t i = from; i < texts.size(); ++i) all += "  " + texts[i] + "\n";
   return all;
+}
+
+// Whether the reader has named a mode since the utterance `from`.
+bool names_modes(const ScreenReader& reader, std::size_t from) {
+  const std::vector<std::string> texts = reader.spoken();
+  return std::ranges::find(texts.begin() + from, texts.end(), "Browse mode") != texts.end();
 }
 
 void walk(const ScreenReader& reader, const Walk& walk) {
@@ -184,6 +198,7 @@ void walk(const ScreenReader& reader, const Walk& walk) {
   std::vector<std::pair<std::size_t, std::string>> unheard;  // from which utterance on
   for (const std::string& words : walk.unheard) unheard.emplace_back(before_start, words);
   for (const Step& step : walk.steps) {
+    if (step.where_reader_moves_focus && !names_modes(reader, before_start)) continue;
     for (const std::string& words : step.unheard) unheard.emplace_back(from, words);
     for (const Key& key : step.keys) press_key_in_focus(key.keysym, key.modifiers);
     std::size_t next = from;
@@ -193,9 +208,7 @@ void walk(const ScreenReader& reader, const Walk& walk) {
                       << said(reader.spoken(), from) << program.standard_error();
       next = std::max(next, *at + 1);
     }
-    const std::vector<std::string> texts = reader.spoken();
-    const bool names_modes = std::ranges::find(texts.begin() + before_start, texts.end(), "Browse mode") != texts.end();
-    if (step.into_focus_mode && names_modes) {
+    if (step.into_focus_mode && names_modes(reader, before_start)) {
       const std::optional<std::size_t> at = reader.wait_for(from, {{"Focus mode"}});
       ASSERT_TRUE(at) << walk.locale << ": never heard \"Focus mode\"; heard since the step before:\n"
                       << said(reader.spoken(), from);
@@ -247,9 +260,13 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            // Before the first stop Shift+Tab goes to the last one, and Tab from there comes
            // back into the empty field, which the reader names in its own words: once it has,
            // the digits typed next are the field's and never its own keys (no "headings"
-           // below); a key typed before would be taken by the reader still on the link.
+           // below); a key typed before would be taken by the reader still on the link. It
+           // lets go of those keys only after it has begun to say "Focus mode", which the walk
+           // hears at once, so it handles a key of the page's own (the result key again) before
+           // the walk types, as it would before a user could.
            {{kShiftTab}, {"brelto.ch link"}},
            {{kTab}, {"IF (A) entry"}, {}, true},
+           {{alt(XK_r)}, {"No result yet"}},
            {typed("2"), {"2"}},
            {{kTab}, {named_on_entry("IS (B) entry", "IS (B) empty")}},
            {typed("4"), {"4"}},
@@ -260,6 +277,13 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {typed(kNines), {"IS (D) 8e+40"}},
            {{alt(XK_r)}, {"IS (D) 8e+40"}},
            {{alt(XK_k)}, {"Copied IS (D) 8e+40"}},
+           // The reader's own way to the heading leaves the focus on Clear: Return there acts on
+           // nothing, and the result is still there.
+           {{kTab}, {button("Clear all")}},
+           {{kNextHeading}, {"breltoZIRFO heading"}},
+           {{kReturn}, {}},
+           {{alt(XK_r)}, {"IS (D) 8e+40"}},
+           {{kShiftTab}, {field("THEN (C)", kThird)}},
            // Back through fields that hold text, then forth into the one typed in last: each
            // is heard by its name and text, and where-am-I reads the last. (The title command
            // comes between, as the reader takes the same key pressed twice for another command.)
@@ -269,6 +293,12 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {field("IF (A)", "2")}},
            {{kTab}, {field("IS (B)", "4")}},
            {{kTitle}, {"breltoZIRFO"}},
+           // Where-am-I tells where the reader takes the focus to be. Orca 48 handles a field's
+           // caret reports only after the focus reports that came later, and then takes that
+           // field for the focus again, until it handles the next field's own. So before the
+           // walk moves on, the reader catches up with this field: the result key's words
+           // reach it behind the field's caret reports, as a user's next key would.
+           {{alt(XK_r)}, {"IS (D) 8e+40"}},
            {{kTab}, {field("THEN (C)", kThird)}},
            {{kWhereAmI}, {field("THEN (C)", kThird)}},
            {{alt(XK_b)}, {"IS (B) is the Result Field, IS (B) 4"}},
@@ -288,6 +318,13 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{kTab}, {named_on_entry("DANN (C) entry", "DANN (C) leer")}},
            {{kTab}, {named_on_entry("IST (D) entry", "IST (D) leer")}},
            {{kTab}, {button("Alles l\u00f6schen")}},
+           // The reader's own way from Clear to the next button, the first field's marker: Return
+           // there chooses the marker and clears nothing.
+           {.keys = {kNextButton}, .words = {"WENN (A) als Ergebnisfeld festlegen"}, .where_reader_moves_focus = true},
+           {.keys = {kReturn},
+            .words = {"WENN (A) ist das Ergebnisfeld"},
+            .unheard = {"gel\u00f6scht"},
+            .where_reader_moves_focus = true},
        },
        // The view itself, which has no name of its own, is never a stop of its own: neither at
        // the start nor in the Tab cycle is it heard ("grayed"). Nor is an empty field heard as
@@ -300,6 +337,7 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {{alt(XK_r)}, {"Noch kein Ergebnis"}},
            {{kShiftTab}, {"brelto.ch link"}},
            {{kTab}, {"WENN (A) entry"}, {}, true},
+           {{alt(XK_r)}, {"Noch kein Ergebnis"}},
            {typed("2"), {"2"}},
            {{kTab}, {named_on_entry("IST (B) entry", "IST (B) leer")}},
            {typed("4"), {"4"}},
@@ -308,12 +346,18 @@ TEST(SpokenWalk, ABlindUserHearsEveryFieldResultChangeAndControlInTheInterfaceLa
            {typed(kNines), {"IST (D) 8e+40"}},
            {{alt(XK_r)}, {"IST (D) 8e+40"}},
            {{alt(XK_k)}, {"Kopiert: IST (D) 8e+40"}},
+           {{kTab}, {button("Alles l\u00f6schen")}},
+           {{kNextHeading}, {"breltoZIRFO heading"}},
+           {{kReturn}, {}},
+           {{alt(XK_r)}, {"IST (D) 8e+40"}},
+           {{kShiftTab}, {field("DANN (C)", kThird)}},
            {{kShiftTab}, {field("IST (B)", "4")}},
            {{kShiftTab}, {field("WENN (A)", "2")}},
            {{kShiftTab}, {"brelto.ch link"}},
            {{kTab}, {field("WENN (A)", "2")}},
            {{kTab}, {field("IST (B)", "4")}},
            {{kTitle}, {"breltoZIRFO"}},
+           {{alt(XK_r)}, {"IST (D) 8e+40"}},
            {{kTab}, {field("DANN (C)", kThird)}},
            {{kWhereAmI}, {field("DANN (C)", kThird)}},
            {{alt(XK_b)}, {"IST (B) ist das Ergebnisfeld, IST (B) 4"}},
