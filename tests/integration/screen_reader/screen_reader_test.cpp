@@ -204,20 +204,6 @@ TEST(ScreenReader, NamesEveryControlInTheInterfaceLanguage) {
   }
 }
 
-// Puts the focus into a field as a screen reader does, then types through the X server.
-void type_into(AtspiAccessible* field, const std::string& text) {
-  const GRefPtr<AtspiComponent> component = GRefPtr<AtspiComponent>::adopt(atspi_accessible_get_component_iface(field));
-  ASSERT_TRUE(atspi_component_grab_focus(component.get(), nullptr)) << name_of(field);
-  ASSERT_TRUE(pump_until([&] { return has_state(field, ATSPI_STATE_FOCUSED); })) << name_of(field);
-  for (const char* cursor = text.c_str(); *cursor; cursor = g_utf8_next_char(cursor)) {
-    GUniquePtr<GError> error;
-    atspi_generate_keyboard_event(gdk_unicode_to_keyval(g_utf8_get_char(cursor)), nullptr, ATSPI_KEY_SYM,
-                                  out_ptr(error));
-    ASSERT_EQ(error, nullptr) << error->message;
-  }
-  ASSERT_TRUE(pump_until([&] { return text_of(field) == text; })) << name_of(field) << ": " << text_of(field);
-}
-
 // Puts the focus on a control as Tab or a screen reader's own navigation does.
 void focus_on(AtspiAccessible* control) {
   const GRefPtr<AtspiComponent> component =
@@ -226,18 +212,28 @@ void focus_on(AtspiAccessible* control) {
   ASSERT_TRUE(pump_until([&] { return has_state(control, ATSPI_STATE_FOCUSED); })) << name_of(control);
 }
 
+// Presses and releases a key through the X server.
+void press(guint keyval) {
+  GUniquePtr<GError> error;
+  atspi_generate_keyboard_event(keyval, nullptr, ATSPI_KEY_SYM, out_ptr(error));
+  ASSERT_EQ(error, nullptr) << error->message;
+}
+
+// Puts the focus into a field as a screen reader does, then types through the X server.
+void type_into(AtspiAccessible* field, const std::string& text) {
+  focus_on(field);
+  for (const char* cursor = text.c_str(); *cursor; cursor = g_utf8_next_char(cursor)) {
+    press(gdk_unicode_to_keyval(g_utf8_get_char(cursor)));
+  }
+  ASSERT_TRUE(pump_until([&] { return text_of(field) == text; })) << name_of(field) << ": " << text_of(field);
+}
+
 // Moves the screen reader's caret into a node's text, as its browse keys (next heading, next
 // link) do, and leaves the focus to the page.
 void put_reader_caret_in(AtspiAccessible* node) {
   const GRefPtr<AtspiText> text = GRefPtr<AtspiText>::adopt(atspi_accessible_get_text_iface(node));
   ASSERT_TRUE(text) << name_of(node) << " has no text";
   ASSERT_TRUE(atspi_text_set_caret_offset(text.get(), 1, nullptr)) << name_of(node);
-}
-
-void press(guint keyval) {
-  GUniquePtr<GError> error;
-  atspi_generate_keyboard_event(keyval, nullptr, ATSPI_KEY_SYM, out_ptr(error));
-  ASSERT_EQ(error, nullptr) << error->message;
 }
 
 Accessible named(const std::vector<Accessible>& nodes, AtspiRole role, const std::string& name) {
