@@ -77,8 +77,10 @@ export function Calculator({ storage, systemLanguage }) {
     storeLanguage(storage, language);
     storeTheme(storage, theme);
     focusFirstFieldOnceFocused(document);
-    return followReaderCaret(document);
   }, []);
+
+  // Return and Space follow a screen reader's own moves for as long as the page is shown.
+  useEffect(() => followReaderCaret(document), []);
 
   // A change of language re-creates the named controls, so that a screen reader reads their
   // new names (it keeps the names it once read); the focus stays on the same control.
