@@ -21,22 +21,29 @@ function elementAtSelection(selection) {
 
 // Starts following; returns how to stop.
 export function followReaderCaret(document) {
-  // The reader's caret left the focused control.
-  let elsewhere = false;
-  const onSelectionChange = () => {
-    const focused = document.activeElement;
-    if (!focused?.matches(CONTROLS)) return;
+  // Where the selection stood when the focus last moved: only a move from there is the reader's.
+  let atFocus = { node: null, offset: 0 };
+  // The control the reader's caret went to since then, null for plain text, or undefined when
+  // it has not moved. Read as Return or Space is pressed too, not only when the engine reports
+  // the move, which may come after the key.
+  const readerPlace = () => {
     const selection = document.getSelection();
-    if (!selection || selection.rangeCount === 0) return;
-    const control = elementAtSelection(selection)?.closest(CONTROLS) ?? null;
+    if (!selection || selection.rangeCount === 0) return undefined;
+    if (selection.anchorNode === atFocus.node && selection.anchorOffset === atFocus.offset) return undefined;
+    return elementAtSelection(selection)?.closest(CONTROLS) ?? null;
+  };
+  const focusedControl = () => (document.activeElement?.matches(CONTROLS) ? document.activeElement : null);
+  const onSelectionChange = () => {
+    const focused = focusedControl();
+    const control = focused && readerPlace();
     if (control && control !== focused) control.focus();
-    elsewhere = control === null;
   };
   const onFocusIn = () => {
-    elsewhere = false;
+    const selection = document.getSelection();
+    atFocus = { node: selection?.anchorNode ?? null, offset: selection?.anchorOffset ?? 0 };
   };
   const onKeyDown = (event) => {
-    if (elsewhere && ACTIVATING_KEYS.includes(event.code)) event.preventDefault();
+    if (ACTIVATING_KEYS.includes(event.code) && focusedControl() && readerPlace() === null) event.preventDefault();
   };
   document.addEventListener("selectionchange", onSelectionChange);
   document.addEventListener("focusin", onFocusIn);
